@@ -1,0 +1,144 @@
+#include <cmath>
+#include <numbers>
+
+#include "reader/import.h"
+#include "reader/sections.h"
+#include "reader/uniform_loads.h"
+#include "text/format.h"
+
+namespace corvane {
+namespace {
+
+// Takes the line's plan ends and puts them in height by the line's kind: a
+// column or brace runs from its story down to the story below, a beam or
+// line lies in its story's level.
+void PlaceOnLine(const Model& m, const tline& line, tframe& f) {
+  f.xI = line.x1;
+  f.yI = line.y1;
+  f.xJ = line.x2;
+  f.yJ = line.y2;
+  f.lineKind = line.lineKind;
+  switch (line.lineKind) {
+    case kColumn:
+    case kBrace:
+      f.zI = m.StoryTab[f.story].elev;
+      // A member whose story was not found has no story below the base:
+      // end J keeps its elevation.
+      if (f.story >= 1) f.zJ = m.StoryTab[f.story - 1].elev;
+      break;
+    case kBeam:
+    case kLine:
+      f.zI = m.StoryTab[f.story].elev;
+      f.zJ = f.zI;
+      break;
+    default:
+      break;
+  }
+}
+
+void TakeSection(const NameIndex& materials, const tframesec& section,
+                 std::int32_t index, tframe& f) {
+  f.section = index;
+  f.shape = section.shape;
+  f.secName = section.name;
+  f.b = section.b;
+  f.d = section.d;
+  f.tw = section.tw;
+  f.tf = section.tf;
+  f.matName = section.matName;
+  if (std::int32_t g = materials.Last(f.matName)) f.mat = g;
+}
+
+bool IsReleaseI(const std::string& word) { return word == "TI" || word == "M2I" || word == "M3I"; }
+bool IsReleaseJ(const std::string& word) { return word == "M3J" || word == "M2J" || word == "TJ"; }
+
+}  // namespace
+
+void CalcFrameKeypoint(tframe& f) {
+  // Each named quantity is a Double; expressions are evaluated in extended
+  // precision. The constants 6.283186 and 1.5707965 are those of the
+  // established output, not 2 pi and pi / 2.
+  const double dx = StoreDouble(static_cast<Extended>(f.xJ) - f.xI);
+  const double dy = StoreDouble(static_cast<Extended>(f.yJ) - f.yI);
+  const double dz = StoreDouble(static_cast<Extended>(f.zJ) - f.zI);
+  const double p = StoreDouble(std::sqrt(static_cast<Extended>(dy) * dy + static_cast<Extended>(dx) * dx));
+  double u = -1, v = 0;
+  if (p > 0) {
+    u = StoreDouble(static_cast<Extended>(dx) / p);
+    v = StoreDouble(static_cast<Extended>(dy) / p);
+  }
+  const double l = StoreDouble(std::sqrt(static_cast<Extended>(dy) * dy +
+                                         static_cast<Extended>(dx) * dx +
+                                         static_cast<Extended>(dz) * dz));
+  const double a = StoreDouble(v < 0 ? 6.283186L - std::acos(static_cast<Extended>(u))
+                                     : std::acos(static_cast<Extended>(u)));
+  if (l == 0) throw errors::InvalidOperation();  // 0 / 0
+  const double ch = StoreDouble(static_cast<Extended>(p) / l);
+  const double sv = StoreDouble(static_cast<Extended>(dz) / l);
+  const double t = StoreDouble(sv < 0 ? 6.283186L - std::acos(static_cast<Extended>(ch))
+                                      : std::acos(static_cast<Extended>(ch)));
+  const double g = StoreDouble(static_cast<Extended>(f.ang) * std::numbers::pi_v<Extended> / 180);
+  const double h = 1.5707965;
+  const Extended cg = std::cos(static_cast<Extended>(g)), sg = std::sin(static_cast<Extended>(g));
+  const Extended ta = static_cast<Extended>(t) - h, ah = static_cast<Extended>(a) + h;
+  const double ox = StoreDouble(-cg * std::cos(ta) * std::cos(static_cast<Extended>(a)) - sg * std::cos(ah));
+  const double oy = StoreDouble(-cg * std::cos(ta) * std::sin(static_cast<Extended>(a)) - sg * std::sin(ah));
+  const double oz = StoreDouble(-cg * std::sin(ta));
+  f.orientX = StoreDouble(f.xI + 1.0L * ox);
+  f.orientY = StoreDouble(f.yI + 1.0L * oy);
+  f.orientZ = StoreDouble(f.zI + 1.0L * oz);
+}
+
+void ReadLineAssigns(ImportContext& ctx) {
+  Model& m = ctx.m;
+  const std::int32_t L = ctx.Find("$ LINE ASSIGNS") - 1;
+  m.FrameTab.SetLength(static_cast<long long>(L) + 1);
+  std::int32_t count = 0;
+  const NameIndex stories = IndexStories(m);
+  const NameIndex lines = IndexNames(m.LineTab, 1, m.Nline);
+  const NameIndex sections = IndexNames(m.FrameSecTab, 1, m.NFrameSec);
+  const NameIndex materials = IndexNames(m.MatTab, 1, m.NMAT);
+  for (std::int32_t i = 1; i <= L; ++i) {
+    ctx.SplitClean(i);
+    if (ctx.Word(4) != "SECTION") continue;
+    tframe& f = m.FrameTab[++count];
+    f.name = ctx.Word(2);
+    // The base (story 0) is never matched by name here.
+    if (std::int32_t s = stories.Last(ctx.Word(3)); s >= 1) f.story = s;
+    lines.ForEach(f.name, [&](std::int32_t e) { PlaceOnLine(m, m.LineTab[e], f); });
+    ctx.joints.ForEach({f.xI, f.yI, f.zI}, [&](std::int32_t e) {
+      f.jointI = e;
+      m.JointTab[e].used = 1;
+    });
+    ctx.joints.ForEach({f.xJ, f.yJ, f.zJ}, [&](std::int32_t e) {
+      f.jointJ = e;
+      m.JointTab[e].used = 1;
+    });
+    if (ctx.Word(6) == "ANG") {
+      f.ang = ReadReal(ctx.Word(7));
+      CalcFrameKeypoint(f);
+    } else if (f.xI != f.xJ || f.yI != f.yJ || f.zI != f.zJ) {
+      // Without an angle the section is oriented as with angle 0; a member
+      // whose ends coincide has no axis and keeps the point (0, 0, 0).
+      CalcFrameKeypoint(f);
+    }
+    sections.ForEach(ctx.Word(5), [&](std::int32_t e) {
+      TakeSection(materials, m.FrameSecTab[e], e, f);
+    });
+    f.releaseI = 0;
+    f.releaseJ = 0;
+    for (int w = 1; w <= 40; ++w) {
+      if (IsReleaseI(ctx.Word(w))) f.releaseI = 1;
+      if (IsReleaseJ(ctx.Word(w))) f.releaseJ = 1;
+    }
+  }
+  m.NFrame = count;
+  ctx.Log(Format("导入框架单元信息 NFrame = %D", {m.NFrame}));
+}
+
+void ReadLineLoads(ImportContext& ctx) {
+  ReadUniformLoads(ctx, "$ LINE OBJECT LOADS", ctx.m.FrameTab, ctx.m.NFrame);
+  ctx.Log("导入框架单元的荷载");
+}
+
+}  // namespace corvane

@@ -1,0 +1,69 @@
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "reader/import.h"
+#include "text/error.h"
+#include "writer/export.h"
+
+namespace corvane::testing {
+
+std::string Session::Import(std::string_view e2k) {
+  cv.InList = SplitIntoLines(e2k);
+  try {
+    ImportE2k(cv);
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "";
+}
+
+std::string Session::Stream() {
+  BuildStream(cv);
+  return Joined(cv.OutList);
+}
+
+std::string Joined(const Lines& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += '\n';
+    text += lines[i];
+  }
+  return text;
+}
+
+std::string WithStories(std::string_view stories, std::string_view rest) {
+  std::string text = "$ File\n\n$ STORIES - IN SEQUENCE FROM TOP\n";
+  text += stories;
+  text += "\n";
+  text += rest;
+  return text;
+}
+
+std::string SourcePath(std::string_view relative) {
+  return std::string(CORVANE_SOURCE_DIR) + "/" + std::string(relative);
+}
+
+void ExpectGolden(std::string_view golden_relative_path, const std::string& actual) {
+  const std::string golden_path = SourcePath(golden_relative_path);
+  std::string expected;
+  try {
+    expected = ReadFileBytes(golden_path);
+  } catch (const Error& error) {
+    ADD_FAILURE() << error.what();
+  }
+  if (expected == actual) return;
+  const auto actual_path = std::filesystem::path(CORVANE_BINARY_DIR) / "golden-actual" /
+                           std::filesystem::path(golden_relative_path).filename();
+  std::filesystem::create_directories(actual_path.parent_path());
+  std::ofstream(actual_path, std::ios::binary) << actual;
+  ADD_FAILURE() << "output differs from " << golden_relative_path << "\n  diff " << golden_path
+                << " " << actual_path.string()
+                << "\n  regenerate on purpose with: cmake --build build --target regenerate-golden";
+}
+
+}  // namespace corvane::testing

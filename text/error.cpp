@@ -1,0 +1,44 @@
+#include "text/error.h"
+
+#include <initializer_list>
+
+namespace corvane {
+namespace errors {
+namespace {
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
+}  // namespace
+
+Error NotAFloat(std::string_view word) {
+  return Error(Joined({"'", word, "' is not a valid floating point value"}));
+}
+Error NotAnInteger(std::string_view word) {
+  return Error(Joined({"'", word, "' is not a valid integer value"}));
+}
+Error Overflow() { return Error("Floating point overflow"); }
+Error DivisionByZero() { return Error("Floating point division by zero"); }
+Error InvalidOperation() { return Error("Invalid floating point operation"); }
+Error RangeCheck() { return Error("Range check error"); }
+Error OutOfMemory() { return Error("Out of memory"); }
+Error CannotOpen(std::string_view file, std::string_view reason) {
+  return Error(Joined({"Cannot open file \"", file, "\". ", reason}));
+}
+Error CannotCreate(std::string_view file, std::string_view reason) {
+  return Error(Joined({"Cannot create file \"", file, "\". ", reason}));
+}
+Error OutputIsInput(std::string_view file) {
+  return Error(Joined({"The output file \"", file, "\" is the input file; choose another name"}));
+}
+
+}  // namespace errors
+
+std::string UserMessage(std::string_view message) {
+  std::string text(message);
+  if (text.empty() || text.back() != '.') text += '.';
+  return text;
+}
+
+}  // namespace corvane

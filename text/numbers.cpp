@@ -1,0 +1,189 @@
+#include "text/numbers.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "text/error.h"
+
+namespace corvane {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The word's parts once its syntax has been checked.
+struct DecimalParts {
+  bool negative = false;
+  std::string_view integer_digits;
+  std::string_view fraction_digits;
+  bool exponent_negative = false;
+  std::string_view exponent_digits;
+};
+
+bool ParseDecimalSyntax(std::string_view word, DecimalParts& parts) {
+  size_t i = 0;
+  const size_t n = word.size();
+  while (i < n && word[i] == ' ') ++i;
+  if (i < n && (word[i] == '+' || word[i] == '-')) parts.negative = word[i++] == '-';
+  size_t start = i;
+  while (i < n && IsDigit(word[i])) ++i;
+  parts.integer_digits = word.substr(start, i - start);
+  bool separator = false;
+  if (i < n && word[i] == '.') {
+    separator = true;
+    start = ++i;
+    while (i < n && IsDigit(word[i])) ++i;
+    parts.fraction_digits = word.substr(start, i - start);
+  }
+  if (parts.integer_digits.empty() && parts.fraction_digits.empty() && !separator) return false;
+  if (i < n && (word[i] == 'E' || word[i] == 'e')) {
+    ++i;
+    if (i < n && (word[i] == '+' || word[i] == '-')) parts.exponent_negative = word[i++] == '-';
+    start = i;
+    while (i < n && IsDigit(word[i])) ++i;
+    parts.exponent_digits = word.substr(start, i - start);
+  }
+  while (i < n && word[i] == ' ') ++i;
+  return i == n;
+}
+
+// Builds "digits.digitsE[-]exp" in a fixed buffer for the correctly rounded
+// library conversion. Returns false when the value leaves the extended range.
+bool ConvertParts(const DecimalParts& parts, Extended& value) {
+  // Leading zeros of the exponent carry nothing; a huge exponent is clamped,
+  // which keeps its overflow or underflow.
+  std::string_view exponent = parts.exponent_digits;
+  while (!exponent.empty() && exponent.front() == '0') exponent.remove_prefix(1);
+  long long exponent_value = 0;
+  for (char c : exponent) {
+    exponent_value = exponent_value * 10 + (c - '0');
+    if (exponent_value > 100000000) break;
+  }
+  if (parts.exponent_negative) exponent_value = -exponent_value;
+
+  // Significant digits: skip leading zeros, keep at most a long run of digits
+  // (the rest only matters through the sticky tail, kept as one extra digit).
+  std::string_view integer = parts.integer_digits;
+  while (!integer.empty() && integer.front() == '0') integer.remove_prefix(1);
+  std::string_view fraction = parts.fraction_digits;
+  long long scale = exponent_value - static_cast<long long>(fraction.size());
+  if (integer.empty()) {
+    while (!fraction.empty() && fraction.front() == '0') fraction.remove_prefix(1);
+  }
+  if (integer.empty() && fraction.empty()) {
+    value = parts.negative ? -0.0L : 0.0L;
+    return true;
+  }
+  char buffer[160];
+  size_t used = 0;
+  constexpr size_t kMaxDigits = 120;
+  bool sticky = false;
+  auto put_digits = [&](std::string_view digits, bool counts_scale) {
+    for (char c : digits) {
+      if (used < kMaxDigits) {
+        buffer[used++] = c;
+      } else {
+        if (c != '0') sticky = true;
+        if (counts_scale) ++scale;
+      }
+    }
+  };
+  put_digits(integer, true);
+  // Digits of the fraction beyond the buffer are simply dropped from the
+  // scale's point of view: they sit below the last kept digit.
+  for (char c : fraction) {
+    if (used < kMaxDigits) {
+      buffer[used++] = c;
+    } else {
+      if (c != '0') sticky = true;
+      ++scale;
+    }
+  }
+  if (sticky) {
+    buffer[used++] = '1';
+    --scale;
+  }
+  // Exponent far outside any range: decide without the library.
+  const long long magnitude = scale + static_cast<long long>(used);
+  if (magnitude > 5000) return false;
+  if (magnitude < -5000) {
+    value = parts.negative ? -0.0L : 0.0L;
+    return true;
+  }
+  buffer[used++] = 'e';
+  auto [end, ec] = std::to_chars(buffer + used, buffer + sizeof buffer, scale);
+  if (ec != std::errc()) return false;
+  Extended parsed = 0;
+  auto result = std::from_chars(buffer, end, parsed, std::chars_format::scientific);
+  if (result.ec == std::errc::result_out_of_range) {
+    if (magnitude > 0) return false;
+    parsed = 0;  // underflow is silent
+  } else if (result.ec != std::errc() || result.ptr != end) {
+    return false;
+  }
+  if (std::isinf(parsed)) return false;
+  value = parts.negative ? -parsed : parsed;
+  return true;
+}
+
+}  // namespace
+
+Extended ReadDecimal(std::string_view word) {
+  DecimalParts parts;
+  Extended value = 0;
+  if (!ParseDecimalSyntax(word, parts) || !ConvertParts(parts, value)) {
+    throw errors::NotAFloat(word);
+  }
+  return value;
+}
+
+double StoreDouble(Extended value) {
+  if (std::isnan(value)) throw errors::InvalidOperation();
+  const double stored = static_cast<double>(value);
+  if (std::isinf(stored) && !std::isinf(value)) throw errors::Overflow();
+  return stored;
+}
+
+std::int32_t ReadWholeNumber(std::string_view word) {
+  size_t i = 0;
+  const size_t n = word.size();
+  while (i < n && word[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  int base = 10;
+  if (i < n && (word[i] == '$' || word[i] == 'x' || word[i] == 'X')) {
+    base = 16;
+    ++i;
+  } else if (i + 1 < n && word[i] == '0' && (word[i + 1] == 'x' || word[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i == n) throw errors::NotAnInteger(word);
+  unsigned long long magnitude = 0;
+  for (; i < n; ++i) {
+    const char c = word[i];
+    int digit;
+    if (IsDigit(c)) digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else throw errors::NotAnInteger(word);
+    magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+    if (magnitude > 0x80000000ULL) throw errors::NotAnInteger(word);
+  }
+  if (!negative && magnitude > 0x7FFFFFFFULL) throw errors::NotAnInteger(word);
+  const long long signed_value = negative ? -static_cast<long long>(magnitude)
+                                          : static_cast<long long>(magnitude);
+  return static_cast<std::int32_t>(signed_value);
+}
+
+double RoundToHundredths(std::string_view word) {
+  const Extended scaled = ReadDecimal(word) * 100.0L;
+  // The whole number must fit a 64-bit integer, as the rounding produces one.
+  constexpr Extended kLimit = 9223372036854775808.0L;  // 2^63
+  const Extended whole = std::nearbyint(scaled);       // ties to even
+  if (!(whole < kLimit && whole >= -kLimit)) throw errors::InvalidOperation();
+  return StoreDouble(whole / 100.0L);
+}
+
+}  // namespace corvane

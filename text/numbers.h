@@ -1,0 +1,39 @@
+#pragma once
+// Reading numbers from e2k words. All conversions use the full stop as the
+// decimal separator, whatever the process locale, and never allocate.
+#include <cstdint>
+#include <string_view>
+
+namespace corvane {
+
+// Extended precision: the 64-bit-significand type of x86.
+using Extended = long double;
+
+// Decimal conversion. Accepts leading blanks, an optional sign, digits with an
+// optional "." and digits (at least one digit or the "."), an optional
+// exponent "E"/"e" with optional sign and digits (none meaning 0), and
+// trailing blanks. Returns the extended value nearest to the word. Throws
+// "'word' is not a valid floating point value" for anything else, and when
+// the value leaves the extended range.
+Extended ReadDecimal(std::string_view word);
+
+// Stores an extended value as a Double: the nearest Double, or
+// "Floating point overflow" beyond the Double range.
+double StoreDouble(Extended value);
+
+// Decimal conversion stored as a Double.
+inline double ReadReal(std::string_view word) { return StoreDouble(ReadDecimal(word)); }
+
+// Whole-number conversion: optional leading blanks, optional sign, then
+// decimal digits or a hexadecimal number introduced by "$", "x", "X", "0x" or
+// "0X"; nothing may follow. The value must fit in 32 bits. Throws
+// "'word' is not a valid integer value" otherwise.
+std::int32_t ReadWholeNumber(std::string_view word);
+
+// Decimal conversion, then x * 100 rounded to the nearest whole number (an
+// exact half to the even neighbour) and divided by 100, all in extended
+// precision, stored as a Double. "Invalid floating point operation" when the
+// scaled value leaves the 64-bit integer range.
+double RoundToHundredths(std::string_view word);
+
+}  // namespace corvane

@@ -1,0 +1,41 @@
+#pragma once
+// The e2k line tokenizer and section locator. Readers take words by their
+// position, so the exact way words are cut (including the quirks with runs
+// of blanks and leading blanks) is part of the file format they read.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text/lines.h"
+
+namespace corvane {
+
+// Every blank and double quote removed; other characters keep their order.
+std::string StripQuotes(std::string_view text);
+
+struct Scanner {
+  // Word k of the last line split is Tokens[k]; index 0 is never written.
+  std::array<std::string, 51> Tokens;
+  // Line index of the last header found, and of the first empty line after
+  // the first header found above line 0; 0 when absent.
+  std::int32_t SecHead = 0;
+  std::int32_t SecEnd = 0;
+
+  // Empties words 1 to 30, then writes the line's words from word 1 up.
+  // Boundaries are the positions of blanks, a run of blanks recording every
+  // other one; a word runs from one boundary to the next with blanks and
+  // quotes removed. At most 40 boundaries are kept, so at most 38 words.
+  void SplitLine(std::string_view line);
+
+  // Scans all lines for `header` (whole line, exact) and sets SecHead and
+  // SecEnd. The section's body is lines SecHead + 1 to SecEnd - 1.
+  void FindSection(const Lines& lines, std::string_view header);
+
+  // Empties words 1 to `last`.
+  void EmptyWords(int last);
+
+  const std::string& Word(int k) const { return Tokens[static_cast<size_t>(k)]; }
+};
+
+}  // namespace corvane
