@@ -27,6 +27,8 @@ std::string Session::Stream() {
   return Joined(cv.OutList);
 }
 
+void ExportAnsysForTest(Session& session) { ExportAnsys(session.cv); }
+
 std::string Joined(const Lines& lines) {
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {

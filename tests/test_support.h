@@ -22,6 +22,9 @@ struct Session {
   const Model& model() const { return cv.model; }
 };
 
+// The export as the window's command runs it: stream, save, closing lines.
+void ExportAnsysForTest(Session& session);
+
 // Lines joined with "\n", for readable comparisons.
 std::string Joined(const Lines& lines);
 
