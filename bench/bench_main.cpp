@@ -1,0 +1,265 @@
+// Times the conversion of a generated tower phase by phase: load (file to
+// InList), import (InList to the tables), export (tables to OutList) and
+// save (OutList to the file), and compares the whole with the time the same
+// machine needs to read the input file and write a file of the output's size.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(__unix__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+#include "bench/tower.h"
+#include "reader/import.h"
+#include "text/error.h"
+#include "writer/export.h"
+
+namespace fs = std::filesystem;
+using corvane::bench::TowerSpec;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corvane-bench [SIZE] [--repeat N] [--dir DIR] [--keep]\n"
+    "  SIZE        stories x bays in x x bays in y, default 60x40x40\n"
+    "  --repeat N  runs of every phase; the median is reported (default 3)\n"
+    "  --dir DIR   where the model and the stream are written (default: a new\n"
+    "              folder in the system's temporary folder, removed afterwards)\n"
+    "  --keep      keeps the files\n";
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// The peak resident memory of the process in bytes, 0 when unknown.
+long long PeakMemory() {
+#if defined(__linux__)
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  }
+#endif
+#if defined(__unix__)
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) == 0) return static_cast<long long>(usage.ru_maxrss) * 1024;
+#endif
+  return 0;
+}
+
+// Starts the peak count afresh from the present use, where the system
+// allows it, so that the generator's memory does not count.
+bool ResetPeakMemory() {
+#if defined(__linux__)
+  std::ofstream refs("/proc/self/clear_refs");
+  refs << "5";
+  refs.flush();
+  return static_cast<bool>(refs);
+#else
+  return false;
+#endif
+}
+
+// Reading the input in one piece, as fast as the library goes.
+double TimeRead(const std::string& path) {
+  const auto start = Clock::now();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw std::runtime_error("cannot open " + path);
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  std::fseek(file, 0, SEEK_SET);
+  std::unique_ptr<char[]> bytes(new char[static_cast<size_t>(size)]);
+  const size_t got = std::fread(bytes.get(), 1, static_cast<size_t>(size), file);
+  std::fclose(file);
+  const auto end = Clock::now();
+  if (got != static_cast<size_t>(size)) throw std::runtime_error("short read of " + path);
+  return Seconds(start, end);
+}
+
+// Writing a new file of `size` bytes in one piece.
+double TimeWrite(const std::string& path, size_t size) {
+  std::unique_ptr<char[]> bytes(new char[size]);
+  std::memset(bytes.get(), 'K', size);
+  const auto start = Clock::now();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error("cannot create " + path);
+  const size_t put = std::fwrite(bytes.get(), 1, size, file);
+  const bool closed = std::fclose(file) == 0;
+  const auto end = Clock::now();
+  if (put != size || !closed) throw std::runtime_error("cannot write " + path);
+  fs::remove(path);
+  return Seconds(start, end);
+}
+
+struct Run {
+  double load = 0, import = 0, exportStream = 0, save = 0, read = 0, write = 0;
+  double Total() const { return load + import + exportStream + save; }
+  double Baseline() const { return read + write; }
+};
+
+struct Sizes {
+  long long peak = 0;
+  size_t inLines = 0, outLines = 0;
+  std::int32_t joints = 0, usedJoints = 0, frames = 0, shells = 0;
+};
+
+Run ConvertOnce(const std::string& input, const std::string& output, Sizes* sizes) {
+  Run run;
+  corvane::MemoryLog log;
+  auto converter = std::make_unique<corvane::Converter>(log);
+  auto t0 = Clock::now();
+  converter->InList = corvane::LoadLines(input);
+  auto t1 = Clock::now();
+  corvane::ImportE2k(*converter);
+  auto t2 = Clock::now();
+  corvane::BuildStream(*converter);
+  auto t3 = Clock::now();
+  corvane::SaveLines(output, converter->OutList);
+  auto t4 = Clock::now();
+  run.load = Seconds(t0, t1);
+  run.import = Seconds(t1, t2);
+  run.exportStream = Seconds(t2, t3);
+  run.save = Seconds(t3, t4);
+  if (sizes) {
+    sizes->peak = PeakMemory();
+    sizes->inLines = converter->InList.size();
+    sizes->outLines = converter->OutList.size();
+    const corvane::Model& m = converter->model;
+    sizes->joints = m.NJoint;
+    sizes->frames = m.NFrame;
+    sizes->shells = m.NShell;
+    for (std::int32_t k = 1; k <= m.NJoint; ++k) sizes->usedJoints += m.JointTab[k].used ? 1 : 0;
+  }
+  return run;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void PrintRow(const char* phase, double seconds, double megabytes) {
+  std::printf("  %-10s %9.3f s %9.1f MB/s\n", phase, seconds, megabytes / seconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TowerSpec spec;
+  spec.stories = 60;
+  spec.bays_x = spec.bays_y = 40;
+  int repeat = 3;
+  std::string dir;
+  bool keep = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--repeat" && i + 1 < argc) {
+      repeat = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--dir" && i + 1 < argc) {
+      dir = argv[++i];
+    } else if (arg == "--keep") {
+      keep = true;
+    } else if (arg == "--help" || arg == "-h" || !corvane::bench::ParseTowerSize(arg, spec)) {
+      std::fputs(kUsage, arg == "--help" || arg == "-h" ? stdout : stderr);
+      return arg == "--help" || arg == "-h" ? 0 : 2;
+    }
+  }
+  const bool ownDir = dir.empty();
+  if (ownDir) {
+#if defined(__unix__)
+    const long id = static_cast<long>(getpid());
+#else
+    const long id = 0;
+#endif
+    dir = (fs::temp_directory_path() / ("corvane-bench-" + std::to_string(id))).string();
+  }
+  fs::create_directories(dir);
+  const std::string input = (fs::path(dir) / "tower.e2k").string();
+  const std::string output = (fs::path(dir) / "tower.ans").string();
+  const std::string scratch = (fs::path(dir) / "baseline.bin").string();
+
+  corvane::bench::TowerCounts counts;
+  {
+    std::ofstream file(input, std::ios::binary);
+    counts = corvane::bench::WriteTower(file, spec);
+    if (!file.flush()) {
+      std::cerr << "cannot write " << input << "\n";
+      return 1;
+    }
+  }
+  const bool peakReset = ResetPeakMemory();
+
+  std::vector<Run> runs;
+  Sizes sizes;
+  try {
+    for (int r = 0; r < repeat; ++r) {
+      Run run = ConvertOnce(input, output, r == 0 ? &sizes : nullptr);
+      const size_t outBytes = static_cast<size_t>(fs::file_size(output));
+      run.read = TimeRead(input);
+      run.write = TimeWrite(scratch, outBytes);
+      runs.push_back(run);
+    }
+  } catch (const std::exception& error) {
+    std::cerr << "conversion failed: " << error.what() << "\n";
+    return 1;
+  }
+  const double inMB = static_cast<double>(fs::file_size(input)) / 1e6;
+  const double outMB = static_cast<double>(fs::file_size(output)) / 1e6;
+  auto median = [&](double Run::*field) {
+    std::vector<double> values;
+    for (const Run& run : runs) values.push_back(run.*field);
+    return Median(values);
+  };
+  auto medianOf = [&](auto f) {
+    std::vector<double> values;
+    for (const Run& run : runs) values.push_back(f(run));
+    return Median(values);
+  };
+  const double total = medianOf([](const Run& r) { return r.Total(); });
+  const double baseline = medianOf([](const Run& r) { return r.Baseline(); });
+
+  std::printf("tower %dx%dx%d: %d stories, %d x %d bays\n", spec.stories, spec.bays_x, spec.bays_y,
+              spec.stories, spec.bays_x, spec.bays_y);
+  std::printf("  %lld plan points, %d joints (%d with a keypoint), %d members, %d shells\n",
+              static_cast<long long>(counts.points), sizes.joints, sizes.usedJoints, sizes.frames,
+              sizes.shells);
+  std::printf("  input  %8.1f MB %9zu lines\n", inMB, sizes.inLines);
+  std::printf("  output %8.1f MB %9zu lines\n", outMB, sizes.outLines);
+  std::printf("median of %d runs:\n", repeat);
+  PrintRow("load", median(&Run::load), inMB);
+  PrintRow("import", median(&Run::import), inMB);
+  PrintRow("export", median(&Run::exportStream), outMB);
+  PrintRow("save", median(&Run::save), outMB);
+  PrintRow("total", total, inMB + outMB);
+  std::printf("  %-10s %9.3f s   (read input %.3f s, write output %.3f s)\n", "baseline", baseline,
+              median(&Run::read), median(&Run::write));
+  std::printf("  total / baseline %.1f\n", total / baseline);
+  if (sizes.peak > 0) {
+    std::printf("peak memory %.1f MB = %.2f x (input + output)%s\n",
+                static_cast<double>(sizes.peak) / 1e6,
+                static_cast<double>(sizes.peak) / 1e6 / (inMB + outMB),
+                peakReset ? "" : " (the generator's use included)");
+  }
+  if (!keep) {
+    std::error_code ec;
+    if (ownDir) {
+      fs::remove_all(dir, ec);
+    } else {
+      fs::remove(input, ec);
+      fs::remove(output, ec);
+    }
+  }
+  return 0;
+}
