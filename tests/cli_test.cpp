@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/convert_main.h"
+#include "tests/test_support.h"
+#include "text/lines.h"
+
+namespace corvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+CliRun Convert(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = RunConvert(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(CORVANE_BINARY_DIR) / "cli-test";
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  void Write(const char* name, std::string_view bytes) const { WriteFileAtomically(Path(name), bytes); }
+  fs::path dir_;
+};
+
+TEST_F(Cli, WrongArgumentsPrintTheUsage) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"a.e2k"}, {"a", "b", "c"}, {"-x", "b"}}) {
+    const CliRun run = Convert(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "usage: corvane-convert INPUT.e2k OUTPUT.ans\n");
+  }
+  const CliRun help = Convert({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("ANSYS command stream"), std::string::npos);
+}
+
+TEST_F(Cli, ConvertsAndPrintsTheLog) {
+  const CliRun run = Convert({SourcePath("examples/frame.e2k"), Path("frame.ans")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "导入ETABS模型");
+  EXPECT_TRUE(run.out.ends_with("已经生成ANSYS INPUT文件至指定目录\n"));
+  EXPECT_TRUE(fs::exists(Path("frame.ans")));
+}
+
+TEST_F(Cli, AnImportErrorWritesNoOutputAndKeepsTheLogSoFar) {
+  Write("bad.e2k", WithStories("  STORY S1  HEIGHT 3,5\n  STORY BASE  ELEV 0\n"));
+  const CliRun run = Convert({Path("bad.e2k"), Path("bad.ans")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "'3,5' is not a valid floating point value.\n");
+  EXPECT_EQ(run.out, "导入ETABS模型\n");
+  EXPECT_FALSE(fs::exists(Path("bad.ans")));
+}
+
+TEST_F(Cli, FileErrorsNameTheFile) {
+  const CliRun missing = Convert({Path("missing.e2k"), Path("out.ans")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "Cannot open file \"" + Path("missing.e2k") + "\". No such file or directory.\n");
+
+  const CliRun no_folder = Convert({SourcePath("examples/frame.e2k"), Path("no/such/folder/out.ans")});
+  EXPECT_EQ(no_folder.status, 1);
+  EXPECT_EQ(no_folder.err,
+            "Cannot create file \"" + Path("no/such/folder/out.ans") + "\". No such file or directory.\n");
+}
+
+TEST_F(Cli, AFailedSaveLeavesTheExistingFileAndNoPartialFile) {
+  Write("keep.ans", "old contents");
+  // A directory standing where the output should go cannot be replaced.
+  fs::create_directories(Path("target.ans"));
+  const CliRun run = Convert({SourcePath("examples/frame.e2k"), Path("target.ans")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Cannot create file"), std::string::npos);
+  EXPECT_TRUE(run.out.ends_with("(10)生成节点约束\n"));  // no closing lines
+  EXPECT_EQ(ReadFileBytes(Path("keep.ans")), "old contents");
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+}
+
+TEST_F(Cli, RefusesToOverwriteTheInput) {
+  const std::string model = ReadFileBytes(SourcePath("examples/frame.e2k"));
+  Write("model.e2k", model);
+  const CliRun run = Convert({Path("model.e2k"), (dir_ / "." / "model.e2k").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("is the input file"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(Path("model.e2k")), model);
+}
+
+TEST(Lines, LoadingSplitsAtEveryLineEndAndStopsAtNul) {
+  EXPECT_EQ(SplitIntoLines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
+  EXPECT_EQ(SplitIntoLines("a\n\nb\n"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(SplitIntoLines("a\r\r\n"), (Lines{"a", ""}));
+  EXPECT_EQ(SplitIntoLines(std::string("a\nb\0c\nd", 7)), (Lines{"a", "b"}));
+  EXPECT_EQ(SplitIntoLines(""), Lines{});
+  EXPECT_EQ(JoinLines({"x", "", "y"}), "x\r\n\r\ny\r\n");
+  EXPECT_EQ(JoinLines({}), "");
+  EXPECT_EQ(SplitIntoLines(JoinLines({"x", "", "y"})), (Lines{"x", "", "y"}));
+}
+
+}  // namespace
+}  // namespace corvane::testing

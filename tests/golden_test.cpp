@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/convert_main.h"
+#include "tests/test_support.h"
+
+namespace corvane::testing {
+namespace {
+
+// Each example model converts to exactly its golden stream and log.
+TEST(Golden, ExampleModelsConvertToTheirGoldenStreamAndLog) {
+  for (const char* name : {"frame", "building"}) {
+    SCOPED_TRACE(name);
+    const std::string output = std::string(CORVANE_BINARY_DIR) + "/golden-" + name + ".ans";
+    std::ostringstream log, errors;
+    ASSERT_EQ(RunConvert({SourcePath(std::string("examples/") + name + ".e2k"), output}, log, errors), 0)
+        << errors.str();
+    ExpectGolden(std::string("tests/golden/") + name + ".ans", ReadFileBytes(output));
+    ExpectGolden(std::string("tests/golden/") + name + ".log", log.str());
+    std::filesystem::remove(output);
+  }
+}
+
+TEST(Golden, ConvertingTwiceGivesTheSameBytes) {
+  Session s;
+  ASSERT_EQ(s.Import(ReadFileBytes(SourcePath("examples/building.e2k"))), "");
+  const std::string first = s.Stream();
+  ASSERT_EQ(s.Import(ReadFileBytes(SourcePath("examples/building.e2k"))), "");
+  EXPECT_EQ(s.Stream(), first);
+  EXPECT_EQ(s.Stream(), first);
+}
+
+}  // namespace
+}  // namespace corvane::testing
