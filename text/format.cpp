@@ -16,11 +16,158 @@ struct Decimal18 {
   int exponent;
 };
 
+// Exact decimal digits without the C library's conversion, which is slow
+// for extended values and not the same on every platform.
+//
+// A positive value is m x 2^e with m its 64-bit significand. Its digits at
+// decimal exponent k are m x 5^p x 2^(e + p) with p = 17 - k, an integer of
+// at most 192 bits for 0 <= p <= 55, from which the 18 digits are cut with
+// ties to even: the correctly rounded result, as the C library gives it.
+constexpr int kMaxPowerOfFive = 55;  // 5^55 < 2^128
+
+struct Wide {
+  std::uint64_t limb[3];  // least significant first
+};
+
+// a x b: returns the high half and sets the low half.
+std::uint64_t MultiplyHigh(std::uint64_t a, std::uint64_t b, std::uint64_t& low) {
+#ifdef __SIZEOF_INT128__
+  __extension__ using Unsigned128 = unsigned __int128;
+  const Unsigned128 product = static_cast<Unsigned128>(a) * b;
+  low = static_cast<std::uint64_t>(product);
+  return static_cast<std::uint64_t>(product >> 64);
+#else
+  const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+  low = (middle << 32) | (p00 & 0xFFFFFFFFu);
+  return p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+#endif
+}
+
+struct PowersOfFive {
+  std::uint64_t high[kMaxPowerOfFive + 1];
+  std::uint64_t low[kMaxPowerOfFive + 1];
+};
+
+constexpr PowersOfFive MakePowersOfFive() {
+  PowersOfFive powers{};
+  std::uint64_t high = 0, low = 1;
+  for (int p = 0; p <= kMaxPowerOfFive; ++p) {
+    powers.high[p] = high;
+    powers.low[p] = low;
+    // times 5 = times 4 plus once
+    const std::uint64_t four = low << 2;
+    const std::uint64_t sum = four + low;
+    high = high * 5 + (low >> 62) + (sum < four ? 1 : 0);
+    low = sum;
+  }
+  return powers;
+}
+
+constexpr PowersOfFive kPowersOfFive = MakePowersOfFive();
+
+Wide TimesPowerOfFive(std::uint64_t m, int p) {
+  Wide w{};
+  std::uint64_t low_high_part = 0;
+  w.limb[1] = MultiplyHigh(m, kPowersOfFive.low[p], w.limb[0]);
+  w.limb[2] = MultiplyHigh(m, kPowersOfFive.high[p], low_high_part);
+  w.limb[1] += low_high_part;
+  if (w.limb[1] < low_high_part) ++w.limb[2];
+  return w;
+}
+
+std::uint64_t LimbAt(const Wide& w, int index) { return index < 3 ? w.limb[index] : 0; }
+
+// The 64 bits from bit `offset` up; `above` tells whether a higher bit is set.
+std::uint64_t BitsFrom(const Wide& w, int offset, bool& above) {
+  const int limb = offset / 64, bit = offset % 64;
+  std::uint64_t bits = LimbAt(w, limb) >> bit;
+  if (bit != 0) bits |= LimbAt(w, limb + 1) << (64 - bit);
+  const int top = offset + 64, top_limb = top / 64, top_bit = top % 64;
+  above = top_limb < 3 && (LimbAt(w, top_limb) >> top_bit) != 0;
+  for (int i = top_limb + 1; i < 3; ++i) above = above || w.limb[i] != 0;
+  return bits;
+}
+
+bool BitAt(const Wide& w, int index) { return ((w.limb[index / 64] >> (index % 64)) & 1u) != 0; }
+
+bool AnyBitBelow(const Wide& w, int index) {
+  for (int i = 0; i < index / 64; ++i)
+    if (w.limb[i] != 0) return true;
+  const int bit = index % 64;
+  return bit != 0 && (w.limb[index / 64] & ((std::uint64_t{1} << bit) - 1)) != 0;
+}
+
+// The 18 digits of `magnitude` (finite, positive) as a whole number from
+// 10^17 to 10^18 - 1, and the exponent of the first digit. False outside
+// 10^-38 to 10^18, where the library's conversion is used.
+bool ExactDigits(Extended magnitude, std::uint64_t& digits, int& exponent) {
+  constexpr std::uint64_t kLow = 100000000000000000ULL, kHigh = 1000000000000000000ULL;
+  int binary_exponent = 0;
+  const Extended fraction = std::frexp(magnitude, &binary_exponent);
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  const int e = binary_exponent - 64;
+  int k = static_cast<int>(std::floor((binary_exponent - 1) * 0.30102999566398120));
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const int p = 17 - k;
+    if (p < 0 || p > kMaxPowerOfFive) return false;
+    const Wide product = TimesPowerOfFive(m, p);
+    const int shift = e + p;
+    std::uint64_t whole = 0;
+    bool half = false, beyond_half = false;
+    if (shift >= 0) {
+      if (product.limb[1] != 0 || product.limb[2] != 0 || shift >= 64 ||
+          (shift > 0 && (product.limb[0] >> (64 - shift)) != 0)) {
+        ++k;
+        continue;
+      }
+      whole = product.limb[0] << shift;
+    } else {
+      const int cut = -shift;
+      if (cut >= 192) return false;
+      bool above = false;
+      whole = BitsFrom(product, cut, above);
+      if (above) {
+        ++k;
+        continue;
+      }
+      half = BitAt(product, cut - 1);
+      beyond_half = half && AnyBitBelow(product, cut - 1);
+    }
+    if (whole >= kHigh) {
+      ++k;
+      continue;
+    }
+    if (whole < kLow) {
+      --k;
+      continue;
+    }
+    if (beyond_half || (half && (whole & 1u) != 0)) ++whole;
+    if (whole == kHigh) {
+      whole = kLow;
+      ++k;
+    }
+    digits = whole;
+    exponent = k;
+    return true;
+  }
+  return false;
+}
+
 Decimal18 Decompose(Extended magnitude) {
+  Decimal18 d{};
+  std::uint64_t whole = 0;
+  if (ExactDigits(magnitude, whole, d.exponent)) {
+    for (int i = kDigits - 1; i >= 0; --i) {
+      d.digits[i] = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    }
+    return d;
+  }
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                               std::chars_format::scientific, kDigits - 1);
-  Decimal18 d{};
   const char* p = buffer;
   int n = 0;
   for (; p < result.ptr && *p != 'e'; ++p) {
