@@ -1,0 +1,73 @@
+#pragma once
+// The main window's form: its caption, place and size, its font and every
+// control with its place, size and caption, in pixels at 96 pixels per inch.
+// Each port builds its window from these values.
+#include <string_view>
+
+#include "app/window_platform.h"
+
+namespace corvane::layout {
+
+struct Rect {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+enum class Kind { Panel, Picture, Button, Label, Memo, StatusBar };
+
+struct Control {
+  std::string_view name;
+  Kind kind;
+  std::string_view parent;  // "" for the window's client area
+  Rect bounds;              // inside the parent
+  std::string_view caption;
+};
+
+inline constexpr std::string_view kCaption =
+    "Corvane(etabs to Ansys) from Tellbrook, 转换程序(2014-01-21)";
+// Left and top of the window on the screen; width and height of its client
+// area. The user cannot resize the window.
+inline constexpr Rect kWindow{201, 135, 544, 499};
+// Arial at 8 points, that is 11 pixels to the em at 96 pixels per inch.
+inline constexpr std::string_view kFontFamily = "Arial";
+inline constexpr int kFontPixels = 11;
+
+inline constexpr Control kPanel1{"Panel1", Kind::Panel, "", {16, 8, 145, 49}, ""};
+inline constexpr Control kImage1{"Image1", Kind::Picture, "Panel1", {9, 1, 131, 47}, ""};
+inline constexpr Control kPanel2{"Panel2", Kind::Panel, "", {168, 8, 185, 48}, ""};
+inline constexpr Control kImage2{"Image2", Kind::Picture, "Panel2", {1, 1, 183, 46}, ""};
+inline constexpr Control kButton1{
+    "Button1", Kind::Button, "", {16, 72, 145, 25}, "读取Etabs模型(e2k)"};
+inline constexpr Control kButton2{
+    "Button2", Kind::Button, "", {168, 72, 145, 25}, "输出ANSYS模型(ans)"};
+inline constexpr Control kLabel1{"Label1", Kind::Label, "", {16, 112, 72, 14}, "输出信息简报"};
+inline constexpr Control kLabel2{
+    "Label2", Kind::Label, "", {16, 136, 257, 14}, "注意，在ETABS输出E2K之前，将单位设置为KN,M"};
+inline constexpr Control kMemo1{"Memo1", Kind::Memo, "", {16, 160, 505, 305}, ""};
+inline constexpr Control kStatusBar1{"StatusBar1", Kind::StatusBar, "", {0, 480, 544, 19}, ""};
+
+// Every control, parents before their children, buttons in tab order.
+inline constexpr const Control* kControls[] = {
+    &kPanel1, &kImage1, &kPanel2, &kImage2, &kButton1, &kButton2,
+    &kLabel1, &kLabel2, &kMemo1, &kStatusBar1,
+};
+
+// The status bar's two panels, each 50 pixels wide; the last one reaches
+// to the right edge.
+struct StatusPanel {
+  std::string_view text;
+  int width;
+};
+inline constexpr StatusPanel kStatusPanels[] = {
+    {"作者", 50},
+    {"The Corvane project: ETABS e2k models into ANSYS command streams", 50},
+};
+
+// The filters of the open dialog (`OpenDialog1`) and the save dialog
+// (`SaveDialog1`).
+inline constexpr FileFilter kOpenFilter{"Etabs 文本文件", "*.e2k"};
+inline constexpr FileFilter kSaveFilter{"Ansys命令流", "*.ans"};
+
+}  // namespace corvane::layout

@@ -1,0 +1,53 @@
+#pragma once
+// The main window in Qt 6 Widgets: builds the controls of the form
+// (app/layout.h), passes the clicks to the window's commands (app/form1.h)
+// and gives those commands what they need of the platform: the file dialogs,
+// the error box, the browser, the log box and the busy cursor.
+#include <QWidget>
+
+#include "app/form1.h"
+#include "app/layout.h"
+#include "app/window_platform.h"
+
+class QFileDialog;
+class QPlainTextEdit;
+
+namespace corvane::qtui {
+
+class MainWindow : public QWidget, private WindowPlatform {
+ public:
+  MainWindow();
+
+  // The window's behaviour and state, for the tests.
+  const TForm1& form() const { return form_; }
+
+ private:
+  // The steps that build the window, top to bottom.
+  void SetUpWindow();
+  void AddPictures();
+  void AddButtons();
+  void AddLabels();
+  void AddLog();
+  void AddStatusBar();
+
+  // The user's verbs.
+  void importModel();
+  void exportStream();
+  void openUserGuide();
+
+  // WindowPlatform.
+  std::optional<std::string> ChooseFileToOpen(const FileFilter& filter) override;
+  std::optional<std::string> ChooseFileToSave(const FileFilter& filter) override;
+  void ShowError(std::string_view caption, std::string_view text) override;
+  void OpenAddress(std::string_view address) override;
+  void AppendToLog(std::string_view line) override;
+  void ClearLog() override;
+  void SetBusy(bool busy) override;
+
+  QPlainTextEdit* memo1_ = nullptr;
+  QFileDialog* openDialog1_ = nullptr;
+  QFileDialog* saveDialog1_ = nullptr;
+  TForm1 form_;
+};
+
+}  // namespace corvane::qtui

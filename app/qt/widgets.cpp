@@ -1,0 +1,45 @@
+#include "app/qt/widgets.h"
+
+#include <QMouseEvent>
+#include <QStringList>
+
+namespace corvane::qtui {
+
+QString QtFilter(const FileFilter& filter) {
+  return Text(filter.description) + QStringLiteral(" (") + Text(filter.pattern) +
+         QStringLiteral(")");
+}
+
+void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+      clicked)
+    clicked();
+}
+
+QFileDialog* MakeOpenDialog(QWidget* parent) {
+  auto* dialog = new QFileDialog(parent);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  return dialog;
+}
+
+QFileDialog* MakeSaveDialog(QWidget* parent) {
+  auto* dialog = new QFileDialog(parent);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+  dialog->setDefaultSuffix(QString());
+  return dialog;
+}
+
+std::optional<std::string> RunFileDialog(QFileDialog& dialog, const FileFilter& filter) {
+  dialog.setNameFilter(QtFilter(filter));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  dialog.selectFile(files.front());
+  return files.front().toStdString();
+}
+
+}  // namespace corvane::qtui

@@ -1,0 +1,199 @@
+// The real Qt window, built offscreen: the form's caption, place, size and
+// font, every control's place, size and caption, the pictures, the log box,
+// the status bar, the dialogs' settings and the banner's click.
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QUrl>
+#include <QtTest>
+
+#include "app/qt/main_window.h"
+#include "app/qt/widgets.h"
+#include "app/settings.h"
+
+using corvane::qtui::MainWindow;
+
+// Receives the addresses the window hands to the desktop, in place of the
+// browser.
+class AddressCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void open(const QUrl& url) { opened.append(url); }
+};
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void formHasItsCaptionPlaceSizeAndFont();
+  void controlsSitWhereTheFormPutsThem_data();
+  void controlsSitWhereTheFormPutsThem();
+  void picturesAreFilledAndTheBannerShowsAHand();
+  void logIsAnEmptyEditableBoxThatWraps();
+  void statusBarHasTwoPanels();
+  void buttonsComeFirstInTabOrder();
+  void dialogsHaveTheFiltersAndAskBeforeReplacing();
+  void bannerClickOpensTheUserGuide();
+  void logBoxShowsWhatTheCommandsLog();
+};
+
+static QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void WindowTest::formHasItsCaptionPlaceSizeAndFont() {
+  MainWindow window;
+  QCOMPARE(window.windowTitle(), U("Corvane(etabs to Ansys) from Tellbrook, 转换程序(2014-01-21)"));
+  QCOMPARE(window.pos(), QPoint(201, 135));
+  QCOMPARE(window.size(), QSize(544, 499));
+  QCOMPARE(window.minimumSize(), QSize(544, 499));
+  QCOMPARE(window.maximumSize(), QSize(544, 499));
+  QCOMPARE(window.font().family(), U("Arial"));
+  QCOMPARE(window.font().pixelSize(), 11);
+  QVERIFY(!window.windowIcon().isNull());
+}
+
+void WindowTest::controlsSitWhereTheFormPutsThem_data() {
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QRect>("bounds");
+  QTest::addColumn<QString>("caption");
+  //                        name             parent           left top  width height  caption
+  QTest::newRow("Panel1")   << U("Form1")  << QRect(16, 8, 145, 49)   << U("");
+  QTest::newRow("Image1")   << U("Panel1") << QRect(9, 1, 131, 47)    << U("");
+  QTest::newRow("Panel2")   << U("Form1")  << QRect(168, 8, 185, 48)  << U("");
+  QTest::newRow("Image2")   << U("Panel2") << QRect(1, 1, 183, 46)    << U("");
+  QTest::newRow("Button1")  << U("Form1")  << QRect(16, 72, 145, 25)  << U("读取Etabs模型(e2k)");
+  QTest::newRow("Button2")  << U("Form1")  << QRect(168, 72, 145, 25) << U("输出ANSYS模型(ans)");
+  QTest::newRow("Label1")   << U("Form1")  << QRect(16, 112, 72, 14)  << U("输出信息简报");
+  QTest::newRow("Label2")   << U("Form1")  << QRect(16, 136, 257, 14)
+                            << U("注意，在ETABS输出E2K之前，将单位设置为KN,M");
+  QTest::newRow("Memo1")    << U("Form1")  << QRect(16, 160, 505, 305) << U("");
+  QTest::newRow("StatusBar1") << U("Form1") << QRect(0, 480, 544, 19) << U("");
+}
+
+void WindowTest::controlsSitWhereTheFormPutsThem() {
+  QFETCH(QString, parent);
+  QFETCH(QRect, bounds);
+  QFETCH(QString, caption);
+  MainWindow window;
+  window.show();
+  const QString name = QString::fromLatin1(QTest::currentDataTag());
+  auto* control = window.findChild<QWidget*>(name);
+  QVERIFY2(control != nullptr, qPrintable(name));
+  QCOMPARE(control->parentWidget()->objectName(), parent);
+  QCOMPARE(control->geometry(), bounds);
+  QVERIFY(control->isVisible());
+  if (auto* button = qobject_cast<QPushButton*>(control)) QCOMPARE(button->text(), caption);
+  if (auto* label = qobject_cast<QLabel*>(control); label && label->pixmap().isNull())
+    QCOMPARE(label->text(), caption);
+  if (name.startsWith(U("Panel"))) {
+    auto* panel = qobject_cast<QFrame*>(control);
+    QVERIFY(panel != nullptr);
+    QCOMPARE(panel->frameShape(), QFrame::Panel);
+    QCOMPARE(panel->frameShadow(), QFrame::Sunken);
+    QCOMPARE(panel->lineWidth(), 1);
+  }
+}
+
+void WindowTest::picturesAreFilledAndTheBannerShowsAHand() {
+  MainWindow window;
+  auto* panel1 = window.findChild<QFrame*>(U("Panel1"));
+  QVERIFY(panel1->autoFillBackground());
+  QCOMPARE(panel1->palette().color(QPalette::Window), QColor(Qt::white));
+  auto* logo = window.findChild<QLabel*>(U("Image1"));
+  auto* banner = window.findChild<QLabel*>(U("Image2"));
+  QCOMPARE(logo->pixmap().size(), QSize(131, 47));
+  QCOMPARE(banner->pixmap().size(), QSize(183, 46));
+  QCOMPARE(banner->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void WindowTest::logIsAnEmptyEditableBoxThatWraps() {
+  MainWindow window;
+  auto* memo = window.findChild<QPlainTextEdit*>(U("Memo1"));
+  QVERIFY(memo->toPlainText().isEmpty());
+  QVERIFY(!memo->isReadOnly());
+  QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+void WindowTest::statusBarHasTwoPanels() {
+  MainWindow window;
+  window.show();
+  auto* bar = window.findChild<QStatusBar*>(U("StatusBar1"));
+  QVERIFY(!bar->isSizeGripEnabled());
+  auto* first = bar->findChild<QLabel*>(U("StatusPanel1"));
+  auto* second = bar->findChild<QLabel*>(U("StatusPanel2"));
+  QVERIFY(first && second);
+  QCOMPARE(first->text(), U("作者"));
+  QCOMPARE(first->width(), 50);
+  QVERIFY(second->text().startsWith(U("The Corvane project")));
+  QVERIFY(!second->text().contains(QLatin1Char('@')));
+  QVERIFY(second->x() > first->x());
+  QVERIFY(second->width() >= 50);
+}
+
+void WindowTest::buttonsComeFirstInTabOrder() {
+  MainWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  auto* button1 = window.findChild<QPushButton*>(U("Button1"));
+  auto* button2 = window.findChild<QPushButton*>(U("Button2"));
+  QWidget* next = button1->nextInFocusChain();
+  while (next && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+  QCOMPARE(next, button2);
+  QCOMPARE(window.focusWidget(), button1);
+}
+
+void WindowTest::dialogsHaveTheFiltersAndAskBeforeReplacing() {
+  QCOMPARE(corvane::qtui::QtFilter(corvane::layout::kOpenFilter), U("Etabs 文本文件 (*.e2k)"));
+  QCOMPARE(corvane::qtui::QtFilter(corvane::layout::kSaveFilter), U("Ansys命令流 (*.ans)"));
+  MainWindow window;
+  auto* open = window.findChild<QFileDialog*>(U("OpenDialog1"));
+  auto* save = window.findChild<QFileDialog*>(U("SaveDialog1"));
+  QVERIFY(open && save);
+  QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
+  QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+  QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
+  QVERIFY(save->defaultSuffix().isEmpty());
+  QVERIFY(open->defaultSuffix().isEmpty());
+  QVERIFY(!open->isVisible() && !save->isVisible());
+}
+
+void WindowTest::bannerClickOpensTheUserGuide() {
+  AddressCatcher catcher;
+  QDesktopServices::setUrlHandler(U("file"), &catcher, "open");
+  MainWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseClick(window.findChild<QLabel*>(U("Image2")), Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler(U("file"));
+  QCOMPARE(catcher.opened.size(), 1);
+  const std::string_view guide = corvane::settings::UserGuideAddress();
+  QCOMPARE(catcher.opened.front(),
+           QUrl(QString::fromUtf8(guide.data(), static_cast<qsizetype>(guide.size()))));
+  QVERIFY(window.findChild<QPlainTextEdit*>(U("Memo1"))->toPlainText().isEmpty());
+}
+
+void WindowTest::logBoxShowsWhatTheCommandsLog() {
+  // The banner click is the one command that needs no dialog; the log box
+  // itself is the converter's log, so an export's lines reach it through
+  // the same calls. Here: the box keeps empty lines and clears.
+  MainWindow window;
+  auto* memo = window.findChild<QPlainTextEdit*>(U("Memo1"));
+  corvane::LogSink& log = window.form().converter().Memo1;
+  log.Append("导入ETABS模型");
+  log.Append("");
+  log.Append("导入模型完成");
+  QCOMPARE(memo->toPlainText(), U("导入ETABS模型\n\n导入模型完成"));
+  log.Clear();
+  QCOMPARE(memo->toPlainText(), U(""));
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

@@ -1,0 +1,59 @@
+#pragma once
+// What the main window needs from the platform it runs on, and nothing more.
+//
+// The window's behaviour (app/form1.h: the state, the two commands and the
+// banner click) talks to the user only through this interface. Each port of
+// the window implements it once with its toolkit (app/qt/ for Qt 6 Widgets);
+// the tests implement it with a fake that records every call.
+//
+// All text crossing this interface is UTF-8: captions, log lines, messages
+// and file names alike. Every call happens on the window's own thread, and
+// the calls that show something modal return only once the user has answered.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// The one entry of a file dialog's filter: the text the user reads and the
+// file name pattern, for instance {"Etabs 文本文件", "*.e2k"}. A port writes it
+// in its toolkit's own form ("Etabs 文本文件 (*.e2k)" in Qt).
+struct FileFilter {
+  std::string_view description;
+  std::string_view pattern;
+};
+
+class WindowPlatform {
+ public:
+  virtual ~WindowPlatform() = default;
+
+  // The open-file dialog with the one filter. Returns the chosen file name,
+  // or nothing when the user cancels. It remembers the last chosen name and
+  // offers it again next time.
+  virtual std::optional<std::string> ChooseFileToOpen(const FileFilter& filter) = 0;
+
+  // The save-file dialog with the one filter. When the chosen file exists,
+  // it asks the user whether to replace it, and a "no" is a cancel. It adds
+  // no extension to a name typed without one. Returns the chosen file name,
+  // or nothing when the user cancels. Remembers the last name like the open
+  // dialog.
+  virtual std::optional<std::string> ChooseFileToSave(const FileFilter& filter) = 0;
+
+  // A modal error box: the caption, the text, an error icon and an OK button.
+  virtual void ShowError(std::string_view caption, std::string_view text) = 0;
+
+  // Hands the address (a web address or a file URL) to the system's default
+  // handler, the web browser for a page. The result is not reported.
+  virtual void OpenAddress(std::string_view address) = 0;
+
+  // The log box (`Memo1`): add one line at the end, or empty it.
+  virtual void AppendToLog(std::string_view line) = 0;
+  virtual void ClearLog() = 0;
+
+  // Shows the busy cursor over the whole program while `busy` is true: set
+  // before a command starts its work and reset when the work ends, before
+  // any error box.
+  virtual void SetBusy(bool busy) = 0;
+};
+
+}  // namespace corvane
