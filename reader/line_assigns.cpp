@@ -4,6 +4,7 @@
 #include "reader/import.h"
 #include "reader/sections.h"
 #include "reader/uniform_loads.h"
+#include "text/arithmetic.h"
 #include "text/format.h"
 
 namespace corvane {
@@ -56,8 +57,9 @@ bool IsReleaseJ(const std::string& word) { return word == "M3J" || word == "M2J"
 
 void CalcFrameKeypoint(tframe& f) {
   // Each named quantity is a Double; expressions are evaluated in extended
-  // precision. The constants 6.283186 and 1.5707965 are those of the
-  // established output, not 2 pi and pi / 2.
+  // precision, the sines and cosines with our own functions, which give the
+  // same bits on every platform. The constants 6.283186 and 1.5707965 are
+  // those of the established output, not 2 pi and pi / 2.
   const double dx = StoreDouble(static_cast<Extended>(f.xJ) - f.xI);
   const double dy = StoreDouble(static_cast<Extended>(f.yJ) - f.yI);
   const double dz = StoreDouble(static_cast<Extended>(f.zJ) - f.zI);
@@ -70,20 +72,20 @@ void CalcFrameKeypoint(tframe& f) {
   const double l = StoreDouble(std::sqrt(static_cast<Extended>(dy) * dy +
                                          static_cast<Extended>(dx) * dx +
                                          static_cast<Extended>(dz) * dz));
-  const double a = StoreDouble(v < 0 ? 6.283186L - std::acos(static_cast<Extended>(u))
-                                     : std::acos(static_cast<Extended>(u)));
+  const double a = StoreDouble(v < 0 ? 6.283186L - ArcCos(static_cast<Extended>(u))
+                                     : ArcCos(static_cast<Extended>(u)));
   if (l == 0) throw errors::InvalidOperation();  // 0 / 0
   const double ch = StoreDouble(static_cast<Extended>(p) / l);
   const double sv = StoreDouble(static_cast<Extended>(dz) / l);
-  const double t = StoreDouble(sv < 0 ? 6.283186L - std::acos(static_cast<Extended>(ch))
-                                      : std::acos(static_cast<Extended>(ch)));
+  const double t = StoreDouble(sv < 0 ? 6.283186L - ArcCos(static_cast<Extended>(ch))
+                                      : ArcCos(static_cast<Extended>(ch)));
   const double g = StoreDouble(static_cast<Extended>(f.ang) * std::numbers::pi_v<Extended> / 180);
   const double h = 1.5707965;
-  const Extended cg = std::cos(static_cast<Extended>(g)), sg = std::sin(static_cast<Extended>(g));
+  const Extended cg = Cos(static_cast<Extended>(g)), sg = Sin(static_cast<Extended>(g));
   const Extended ta = static_cast<Extended>(t) - h, ah = static_cast<Extended>(a) + h;
-  const double ox = StoreDouble(-cg * std::cos(ta) * std::cos(static_cast<Extended>(a)) - sg * std::cos(ah));
-  const double oy = StoreDouble(-cg * std::cos(ta) * std::sin(static_cast<Extended>(a)) - sg * std::sin(ah));
-  const double oz = StoreDouble(-cg * std::sin(ta));
+  const double ox = StoreDouble(-cg * Cos(ta) * Cos(static_cast<Extended>(a)) - sg * Cos(ah));
+  const double oy = StoreDouble(-cg * Cos(ta) * Sin(static_cast<Extended>(a)) - sg * Sin(ah));
+  const double oz = StoreDouble(-cg * Sin(ta));
   f.orientX = StoreDouble(f.xI + 1.0L * ox);
   f.orientY = StoreDouble(f.yI + 1.0L * oy);
   f.orientZ = StoreDouble(f.zI + 1.0L * oz);

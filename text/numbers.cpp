@@ -1,8 +1,10 @@
 #include "text/numbers.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "text/error.h"
@@ -115,6 +117,20 @@ bool ConvertParts(const DecimalParts& parts, Extended& value) {
   auto [end, ec] = std::to_chars(buffer + used, buffer + sizeof buffer, scale);
   if (ec != std::errc()) return false;
   Extended parsed = 0;
+#ifdef _WIN32
+  // MinGW's from_chars for long double rounds to Double; its strtold (in
+  // the "C" locale the program keeps) is correctly rounded like glibc's.
+  // A result out of range is treated as from_chars treats it on Linux.
+  *end = '\0';
+  char* stop = nullptr;
+  errno = 0;
+  parsed = std::strtold(buffer, &stop);
+  if (stop != end) return false;
+  if (errno == ERANGE) {
+    if (magnitude > 0) return false;
+    parsed = 0;  // underflow is silent
+  }
+#else
   auto result = std::from_chars(buffer, end, parsed, std::chars_format::scientific);
   if (result.ec == std::errc::result_out_of_range) {
     if (magnitude > 0) return false;
@@ -122,6 +138,7 @@ bool ConvertParts(const DecimalParts& parts, Extended& value) {
   } else if (result.ec != std::errc() || result.ptr != end) {
     return false;
   }
+#endif
   if (std::isinf(parsed)) return false;
   value = parts.negative ? -parsed : parsed;
   return true;
