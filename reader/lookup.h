@@ -7,54 +7,130 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "model/model.h"
 
 namespace corvane {
 
+// Spreads every bit of a hash over all others (the finaliser of SplitMix64),
+// so that a table can take the low bits as the slot.
+inline std::uint64_t MixBits(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ULL;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBULL;
+  x ^= x >> 31;
+  return x;
+}
+
+// A quick hash of a short text, eight bytes at a time.
+inline std::uint64_t HashText(std::string_view text) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    h = MixBits(h ^ word);
+  }
+  std::uint64_t tail = 0;
+  if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
+  return MixBits(h ^ tail);
+}
+
+struct TextHash {
+  std::uint64_t operator()(std::string_view text) const { return HashText(text); }
+};
+
 // Chains of equal keys: for each key its first and last index, and for each
-// index the next one with the same key.
-template <class Key, class Hash = std::hash<Key>>
+// index the next one with the same key. The keys sit in one array in the
+// order they were first added; an open-addressed table of slots finds them.
+template <class Key, class Hash>
 class ChainIndex {
  public:
+  // Prepares for the indices 0 to `highest_index`, forgetting every key.
   void Reset(std::int32_t highest_index) {
-    ends_.clear();
-    next_.assign(static_cast<size_t>(highest_index < 0 ? 0 : highest_index) + 1, 0);
+    const size_t count = highest_index < 0 ? 0 : static_cast<size_t>(highest_index) + 1;
+    next_.assign(count, kEnd);
+    entries_.clear();
+    entries_.reserve(count);
+    Resize(SlotsFor(count));
   }
   // Indices must be added in ascending order.
   void Add(const Key& key, std::int32_t index) {
-    auto [it, inserted] = ends_.try_emplace(key, Ends{index, index});
-    if (!inserted) {
-      next_[static_cast<size_t>(it->second.last)] = index;
-      it->second.last = index;
+    if (static_cast<size_t>(index) >= next_.size()) next_.resize(static_cast<size_t>(index) + 1, kEnd);
+    if ((entries_.size() + 1) * 2 > slots_.size()) Resize(SlotsFor(entries_.size() + 1));
+    const std::uint64_t hash = MixBits(Hash{}(key));
+    std::uint32_t& slot = slots_[Probe(key, hash)];
+    if (slot == 0) {
+      entries_.push_back({key, hash, index, index});
+      slot = static_cast<std::uint32_t>(entries_.size());
+      return;
     }
+    Entry& entry = entries_[slot - 1];
+    next_[static_cast<size_t>(entry.last)] = index;
+    entry.last = index;
   }
-  bool Contains(const Key& key) const { return ends_.count(key) != 0; }
+  bool Contains(const Key& key) const { return Lookup(key) != nullptr; }
   // The highest index with this key, or 0.
   std::int32_t Last(const Key& key) const {
-    auto it = ends_.find(key);
-    return it == ends_.end() ? 0 : it->second.last;
+    const Entry* entry = Lookup(key);
+    return entry ? entry->last : 0;
   }
   template <class Visit>
   void ForEach(const Key& key, Visit visit) const {
-    auto it = ends_.find(key);
-    if (it == ends_.end()) return;
-    for (std::int32_t i = it->second.first; i != 0; i = next_[static_cast<size_t>(i)]) visit(i);
+    const Entry* entry = Lookup(key);
+    if (!entry) return;
+    for (std::int32_t i = entry->first; i != kEnd; i = next_[static_cast<size_t>(i)]) visit(i);
   }
 
  private:
-  struct Ends {
+  static constexpr std::int32_t kEnd = -1;
+  struct Entry {
+    Key key;
+    std::uint64_t hash;
     std::int32_t first, last;
   };
-  std::unordered_map<Key, Ends, Hash> ends_;
+
+  // At most half of the slots in use.
+  static size_t SlotsFor(size_t keys) {
+    size_t slots = 16;
+    while (slots < keys * 2) slots *= 2;
+    return slots;
+  }
+  void Resize(size_t slots) {
+    slots_.assign(slots, 0);
+    for (size_t e = 0; e < entries_.size(); ++e) {
+      size_t s = entries_[e].hash & (slots - 1);
+      while (slots_[s] != 0) s = (s + 1) & (slots - 1);
+      slots_[s] = static_cast<std::uint32_t>(e + 1);
+    }
+  }
+  // The slot that holds the key, or the empty slot where it would go.
+  size_t Probe(const Key& key, std::uint64_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    size_t s = hash & mask;
+    while (slots_[s] != 0) {
+      const Entry& entry = entries_[slots_[s] - 1];
+      if (entry.hash == hash && entry.key == key) return s;
+      s = (s + 1) & mask;
+    }
+    return s;
+  }
+  const Entry* Lookup(const Key& key) const {
+    if (entries_.empty()) return nullptr;
+    const std::uint32_t slot = slots_[Probe(key, MixBits(Hash{}(key)))];
+    return slot == 0 ? nullptr : &entries_[slot - 1];
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // entry number + 1, 0 for an empty slot
   std::vector<std::int32_t> next_;
 };
 
 // Names are looked up as views into the table they index, which must not
 // change while the index is used.
-using NameIndex = ChainIndex<std::string_view>;
+using NameIndex = ChainIndex<std::string_view, TextHash>;
 
 template <class Record>
 NameIndex IndexNames(const Table<Record>& table, std::int32_t from, std::int32_t to) {
@@ -73,13 +149,10 @@ struct Position {
 };
 
 struct PositionHash {
-  size_t operator()(const Position& p) const {
+  std::uint64_t operator()(const Position& p) const {
     // +0.0 and -0.0 compare equal, so they must hash alike.
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v); };
-    std::uint64_t h = bits(p.x) * 0x9E3779B97F4A7C15ULL;
-    h ^= bits(p.y) + 0x7F4A7C159E3779B9ULL + (h << 6) + (h >> 2);
-    h ^= bits(p.z) + 0x94D049BB133111EBULL + (h << 6) + (h >> 2);
-    return static_cast<size_t>(h ^ (h >> 31));
+    return MixBits(bits(p.x) ^ MixBits(bits(p.y) ^ MixBits(bits(p.z))));
   }
 };
 

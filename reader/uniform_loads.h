@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <cstdint>
 #include <string_view>
 
 #include "reader/sections.h"
@@ -8,15 +8,19 @@
 namespace corvane {
 
 // Members and shells are found for a load by their name and their story's
-// name together.
-inline std::string LoadKey(std::string_view name, std::string_view story) {
-  std::string key;
-  key.reserve(name.size() + story.size() + 1);
-  key.append(name);
-  key += '\0';
-  key.append(story);
-  return key;
-}
+// name together. The key views the names in the tables.
+struct NameAndStory {
+  std::string_view name, story;
+  bool operator==(const NameAndStory& other) const {
+    return name == other.name && story == other.story;
+  }
+};
+
+struct NameAndStoryHash {
+  std::uint64_t operator()(const NameAndStory& key) const {
+    return HashText(key.name) ^ MixBits(HashText(key.story));
+  }
+};
 
 // Sets the DEAD or LIVE value of every record whose name and story name
 // match a UNIFF load line; a later line replaces an earlier one.
@@ -26,17 +30,17 @@ void ReadUniformLoads(ImportContext& ctx, std::string_view header, Table<Record>
   const Model& m = ctx.m;
   const std::int32_t L = ctx.Find(header) - 1;
   if (L <= 0) return;
-  ChainIndex<std::string> byNameAndStory;
+  ChainIndex<NameAndStory, NameAndStoryHash> byNameAndStory;
   byNameAndStory.Reset(count);
   for (std::int32_t k = 1; k <= count; ++k) {
-    byNameAndStory.Add(LoadKey(table[k].name, m.StoryTab[table[k].story].name), k);
+    byNameAndStory.Add({table[k].name, m.StoryTab[table[k].story].name}, k);
   }
   for (std::int32_t i = 1; i <= L; ++i) {
     ctx.SplitClean(i);
     if (ctx.Word(5) != "UNIFF") continue;
     const bool dead = ctx.Word(9) == "DEAD", live = ctx.Word(9) == "LIVE";
     if (!dead && !live) continue;
-    byNameAndStory.ForEach(LoadKey(ctx.Word(2), ctx.Word(3)), [&](std::int32_t k) {
+    byNameAndStory.ForEach({ctx.Word(2), ctx.Word(3)}, [&](std::int32_t k) {
       (dead ? table[k].dead : table[k].live) = ReadReal(ctx.Word(11));
     });
   }
