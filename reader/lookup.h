@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -45,7 +46,7 @@ struct TextHash {
 // Chains of equal keys: for each key its first and last index, and for each
 // index the next one with the same key. The keys sit in one array in the
 // order they were first added; an open-addressed table of slots finds them.
-template <class Key, class Hash>
+template <class Key, class Hash = std::hash<Key>>
 class ChainIndex {
  public:
   // Prepares for the indices 0 to `highest_index`, forgetting every key.

@@ -1,11 +1,22 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "reader/sections.h"
 #include "text/numbers.h"
 
 namespace corvane {
+
+// The name and story name as one text, for an index keyed by one string.
+inline std::string LoadKey(std::string_view name, std::string_view story) {
+  std::string key;
+  key.reserve(name.size() + story.size() + 1);
+  key.append(name);
+  key += '\0';
+  key.append(story);
+  return key;
+}
 
 // Members and shells are found for a load by their name and their story's
 // name together. The key views the names in the tables.
