@@ -42,6 +42,18 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
+// Processor time of the process so far (user and system), 0 when unknown.
+double ProcessorSeconds() {
+#if defined(__unix__)
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#else
+  return 0;
+#endif
+}
+
 // The peak resident memory of the process in bytes, 0 when unknown.
 long long PeakMemory() {
 #if defined(__linux__)
@@ -104,6 +116,7 @@ double TimeWrite(const std::string& path, size_t size) {
 
 struct Run {
   double load = 0, import = 0, exportStream = 0, save = 0, read = 0, write = 0;
+  double processor = 0;  // processor time of the four phases
   double Total() const { return load + import + exportStream + save; }
   double Baseline() const { return read + write; }
 };
@@ -118,6 +131,7 @@ Run ConvertOnce(const std::string& input, const std::string& output, Sizes* size
   Run run;
   corvane::MemoryLog log;
   auto converter = std::make_unique<corvane::Converter>(log);
+  const double p0 = ProcessorSeconds();
   auto t0 = Clock::now();
   converter->InList = corvane::LoadLines(input);
   auto t1 = Clock::now();
@@ -127,6 +141,7 @@ Run ConvertOnce(const std::string& input, const std::string& output, Sizes* size
   auto t3 = Clock::now();
   corvane::SaveLines(output, converter->OutList);
   auto t4 = Clock::now();
+  run.processor = ProcessorSeconds() - p0;
   run.load = Seconds(t0, t1);
   run.import = Seconds(t1, t2);
   run.exportStream = Seconds(t2, t3);
@@ -243,6 +258,8 @@ int main(int argc, char** argv) {
   PrintRow("export", median(&Run::exportStream), outMB);
   PrintRow("save", median(&Run::save), outMB);
   PrintRow("total", total, inMB + outMB);
+  std::printf("  %-10s %9.3f s   (processor time of the four phases)\n", "processor",
+              median(&Run::processor));
   std::printf("  %-10s %9.3f s   (read input %.3f s, write output %.3f s)\n", "baseline", baseline,
               median(&Run::read), median(&Run::write));
   std::printf("  total / baseline %.1f\n", total / baseline);
