@@ -1,15 +1,22 @@
 // The real Qt window, built offscreen: the form's caption, place, size and
 // font, every control's place, size and caption, the pictures, the log box,
 // the status bar, the dialogs' settings and the banner's click.
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
+#include <functional>
 
 #include "app/qt/main_window.h"
 #include "app/qt/widgets.h"
@@ -41,6 +48,9 @@ class WindowTest : public QObject {
   void dialogsHaveTheFiltersAndAskBeforeReplacing();
   void bannerClickOpensTheUserGuide();
   void logBoxShowsWhatTheCommandsLog();
+  void importAndExportThroughTheDialogs();
+  void saveDialogAsksBeforeReplacingAFile();
+  void errorBoxShowsTheMessageUnderTheTitle();
 };
 
 static QString U(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -193,6 +203,125 @@ void WindowTest::logBoxShowsWhatTheCommandsLog() {
   QCOMPARE(memo->toPlainText(), U("导入ETABS模型\n\n导入模型完成"));
   log.Clear();
   QCOMPARE(memo->toPlainText(), U(""));
+}
+
+// Answers the next modal window of type T from inside its own event loop,
+// as soon as it is the active one. Stops waiting when `owner` goes.
+template <class T>
+static void WhenModal(QObject* owner, std::function<void(T*)> answer) {
+  auto* poll = new QTimer(owner);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!modal || !modal->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    answer(modal);
+  });
+  poll->start();
+}
+
+// Types the name into the dialog's file name box, as the user would.
+static void TypeFileName(QFileDialog* dialog, const QString& file) {
+  auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  QVERIFY(edit != nullptr);
+  edit->setText(file);
+}
+
+static void ChooseInDialog(QObject* owner, const QString& file) {
+  WhenModal<QFileDialog>(owner, [file](QFileDialog* dialog) {
+    TypeFileName(dialog, file);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+}
+
+static QString WriteFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+  const QString path = dir.filePath(QString::fromLatin1(name));
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+  return path;
+}
+
+static QString LogText(MainWindow& window) {
+  return window.findChild<QPlainTextEdit*>(U("Memo1"))->toPlainText();
+}
+
+void WindowTest::importAndExportThroughTheDialogs() {
+  QTemporaryDir dir;
+  QFile example(QStringLiteral(CORVANE_SOURCE_DIR "/examples/frame.e2k"));
+  QVERIFY(example.open(QIODevice::ReadOnly));
+  const QString input = WriteFile(dir, "frame.e2k", example.readAll());
+  const QString output = dir.filePath(QStringLiteral("frame.ans"));
+  MainWindow window;
+  window.show();
+  ChooseInDialog(&window, input);
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
+  QCOMPARE(QString::fromStdString(window.form().converter().FileName), input);
+  QVERIFY(LogText(window).startsWith(U("导入ETABS模型\n导入楼层信息 NSTORY = 2\n")));
+  QVERIFY(LogText(window).endsWith(U("\n导入模型完成")));
+  ChooseInDialog(&window, output);
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button2")), Qt::LeftButton);
+  QCOMPARE(QString::fromStdString(window.form().converter().FileName), output);
+  QVERIFY(LogText(window).contains(U("\n导入模型完成\n生成 ANSYS 命令流\n")));
+  QVERIFY(LogText(window).endsWith(U("\n已经生成ANSYS INPUT文件至指定目录")));
+  QFile saved(output);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QVERIFY(saved.readAll().startsWith("!Etabs Transfer into Ansys Data\r\n"));
+  QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void WindowTest::saveDialogAsksBeforeReplacingAFile() {
+  QTemporaryDir dir;
+  const QString target = WriteFile(dir, "keep.ans", "old stream\r\n");
+  MainWindow window;
+  window.show();
+  QString question;
+  WhenModal<QFileDialog>(&window, [&](QFileDialog* dialog) {
+    WhenModal<QMessageBox>(&window, [&](QMessageBox* box) {
+      question = box->text();
+      // After the "no" the dialog is still open: cancel it.
+      WhenModal<QFileDialog>(&window, [](QFileDialog* again) { again->reject(); });
+      box->button(QMessageBox::No)->click();
+    });
+    TypeFileName(dialog, target);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button2")), Qt::LeftButton);
+  QVERIFY2(question.contains(U("keep.ans")), qPrintable(question));
+  QFile kept(target);
+  QVERIFY(kept.open(QIODevice::ReadOnly));
+  QCOMPARE(kept.readAll(), QByteArray("old stream\r\n"));
+  QVERIFY(window.form().converter().FileName.empty());
+  QVERIFY(LogText(window).isEmpty());
+}
+
+void WindowTest::errorBoxShowsTheMessageUnderTheTitle() {
+  QTemporaryDir dir;
+  const QString input = WriteFile(dir, "bad.e2k",
+                                  "$ A story height with a comma\n\n"
+                                  "$ STORIES - IN SEQUENCE FROM TOP\n"
+                                  "  STORY \"L1\"  HEIGHT 3,5\n"
+                                  "  STORY \"BASE\"  ELEV 0\n\n");
+  MainWindow window;
+  window.show();
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  const QCursor* cursor = reinterpret_cast<const QCursor*>(1);
+  ChooseInDialog(&window, input);
+  WhenModal<QMessageBox>(&window, [&](QMessageBox* box) {
+    caption = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    cursor = QApplication::overrideCursor();
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
+  QCOMPARE(caption, U("Corvane"));
+  QCOMPARE(text, U("'3,5' is not a valid floating point value."));
+  QCOMPARE(icon, QMessageBox::Critical);
+  QCOMPARE(cursor, nullptr);
+  QCOMPARE(LogText(window), U("导入ETABS模型"));
+  QVERIFY(window.isEnabled());
 }
 
 QTEST_MAIN(WindowTest)

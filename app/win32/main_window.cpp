@@ -1,0 +1,364 @@
+#include "app/win32/main_window.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <objbase.h>
+#include <ocidl.h>
+#include <olectl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "app/layout.h"
+#include "app/settings.h"
+#include "app/win32/resource.h"
+
+namespace corvane::win32ui {
+namespace {
+
+constexpr wchar_t kClassName[] = L"CorvaneForm1";
+
+// Child window numbers, for WM_COMMAND.
+enum : int { kButton1Id = 1001, kButton2Id, kImage1Id, kImage2Id, kLabel1Id, kLabel2Id, kMemo1Id, kStatusBar1Id };
+
+RECT ToRect(const layout::Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
+
+// A control's place in the client area: its own place plus its panel's.
+layout::Rect Absolute(const layout::Control& control) {
+  layout::Rect r = control.bounds;
+  for (const layout::Control* parent : layout::kControls) {
+    if (parent->name == control.parent && !control.parent.empty()) {
+      r.left += parent->bounds.left;
+      r.top += parent->bounds.top;
+    }
+  }
+  return r;
+}
+
+HWND AddChild(HWND parent, const wchar_t* window_class, const layout::Control& control, DWORD style,
+              int id, DWORD ex_style = 0) {
+  const layout::Rect r = Absolute(control);
+  const std::wstring caption = Wide(control.caption);
+  return CreateWindowExW(ex_style, window_class, caption.c_str(), WS_CHILD | WS_VISIBLE | style, r.left,
+                         r.top, r.width, r.height, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+}
+
+// A JPEG picture stored as a resource, decoded by the system's picture
+// loader into a bitmap of its own. Nothing when it cannot be had.
+HBITMAP LoadJpeg(HINSTANCE instance, int id) {
+  HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));  // RT_RCDATA
+  if (!found) return nullptr;
+  const DWORD size = SizeofResource(instance, found);
+  HGLOBAL loaded = LoadResource(instance, found);
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes || size == 0) return nullptr;
+  HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!copy) return nullptr;
+  std::memcpy(GlobalLock(copy), bytes, size);
+  GlobalUnlock(copy);
+  IStream* stream = nullptr;
+  if (FAILED(CreateStreamOnHGlobal(copy, TRUE, &stream))) {
+    GlobalFree(copy);
+    return nullptr;
+  }
+  IPicture* picture = nullptr;
+  HBITMAP bitmap = nullptr;
+  if (SUCCEEDED(OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
+                               reinterpret_cast<void**>(&picture)))) {
+    OLE_HANDLE handle = 0;
+    if (SUCCEEDED(picture->get_Handle(&handle))) {
+      // The picture owns its bitmap; keep a copy that outlives it.
+      bitmap = static_cast<HBITMAP>(CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)),
+                                              IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    }
+    picture->Release();
+  }
+  stream->Release();
+  return bitmap;
+}
+
+// The folder of the running program, with a final backslash.
+std::wstring ProgramFolder() {
+  std::vector<wchar_t> path(MAX_PATH);
+  for (;;) {
+    const DWORD got = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (got == 0) return {};
+    if (got < path.size()) {
+      std::wstring name(path.data(), got);
+      return name.substr(0, name.find_last_of(L"\\/") + 1);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+// The filter in the dialogs' form: description, NUL, pattern, NUL, NUL.
+std::wstring DialogFilter(const FileFilter& filter) {
+  std::wstring text = Wide(filter.description);
+  text += L'\0';
+  text += Wide(filter.pattern);
+  text += L'\0';
+  text += L'\0';
+  return text;
+}
+
+}  // namespace
+
+std::wstring Wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring text(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), length);
+  return text;
+}
+
+std::string Utf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+  return text;
+}
+
+MainWindow::MainWindow(HINSTANCE instance)
+    : instance_(instance), form_(static_cast<WindowPlatform&>(*this)) {}
+
+MainWindow::~MainWindow() {
+  if (hwnd_) DestroyWindow(hwnd_);
+  if (font_) DeleteObject(font_);
+  if (logo_) DeleteObject(logo_);
+  if (banner_) DeleteObject(banner_);
+}
+
+bool MainWindow::Create(int show) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.style = CS_HREDRAW | CS_VREDRAW;
+  window_class.lpfnWndProc = &MainWindow::Procedure;
+  window_class.hInstance = instance_;
+  window_class.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(CORVANE_ICON));
+  window_class.hIconSm = static_cast<HICON>(
+      LoadImageW(instance_, MAKEINTRESOURCEW(CORVANE_ICON), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                 GetSystemMetrics(SM_CYSMICON), 0));
+  window_class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  // The face colour of buttons.
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  window_class.lpszClassName = kClassName;
+  if (!RegisterClassExW(&window_class)) return false;
+
+  // A single fixed border: a caption with the system menu and the minimize
+  // box, no sizing frame and no maximize box.
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  RECT outer{0, 0, layout::kWindow.width, layout::kWindow.height};
+  AdjustWindowRectEx(&outer, style, FALSE, 0);
+  const std::wstring caption = Wide(layout::kCaption);
+  hwnd_ = CreateWindowExW(0, kClassName, caption.c_str(), style, layout::kWindow.left, layout::kWindow.top,
+                          outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance_,
+                          this);
+  if (!hwnd_) return false;
+
+  // Arial at 8 points: 11 pixels to the em.
+  const std::wstring family = Wide(layout::kFontFamily);
+  font_ = CreateFontW(-layout::kFontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                      family.c_str());
+  AddPictures();
+  AddButtons();
+  AddLabels();
+  AddLog();
+  AddStatusBar();
+  for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  }
+  ShowWindow(hwnd_, show);
+  UpdateWindow(hwnd_);
+  SetFocus(GetDlgItem(hwnd_, kButton1Id));
+  return true;
+}
+
+void MainWindow::AddPictures() {
+  // The panels are drawn in Paint(); the pictures sit on them.
+  logo_ = LoadJpeg(instance_, CORVANE_LOGO_JPEG);
+  banner_ = LoadJpeg(instance_, CORVANE_BANNER_JPEG);
+  HWND image1 = AddChild(hwnd_, L"STATIC", layout::kImage1, SS_BITMAP | SS_CENTERIMAGE, kImage1Id);
+  if (logo_) SendMessageW(image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
+  // The banner sizes itself to its picture and answers clicks.
+  image2_ = AddChild(hwnd_, L"STATIC", layout::kImage2, SS_BITMAP | SS_NOTIFY, kImage2Id);
+  if (banner_) SendMessageW(image2_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_));
+}
+
+void MainWindow::AddButtons() {
+  AddChild(hwnd_, L"BUTTON", layout::kButton1, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, kButton1Id);
+  AddChild(hwnd_, L"BUTTON", layout::kButton2, BS_PUSHBUTTON | WS_TABSTOP, kButton2Id);
+}
+
+void MainWindow::AddLabels() {
+  AddChild(hwnd_, L"STATIC", layout::kLabel1, SS_LEFT | SS_NOPREFIX, kLabel1Id);
+  AddChild(hwnd_, L"STATIC", layout::kLabel2, SS_LEFT | SS_NOPREFIX, kLabel2Id);
+}
+
+void MainWindow::AddLog() {
+  // Editable, no scroll bars, long lines wrap (no horizontal scrolling).
+  memo1_ = AddChild(hwnd_, L"EDIT", layout::kMemo1, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP,
+                    kMemo1Id, WS_EX_CLIENTEDGE);
+  SendMessageW(memo1_, EM_SETLIMITTEXT, 0, 0);
+}
+
+void MainWindow::AddStatusBar() {
+  // Placed by the form's numbers, not docked by the control itself.
+  HWND bar = AddChild(hwnd_, STATUSCLASSNAMEW, layout::kStatusBar1, CCS_NOPARENTALIGN | CCS_NORESIZE,
+                      kStatusBar1Id);
+  const auto& panels = layout::kStatusPanels;
+  int edges[std::size(layout::kStatusPanels)];
+  int right = 0;
+  for (size_t i = 0; i < std::size(panels); ++i) {
+    right += panels[i].width;
+    edges[i] = i + 1 == std::size(panels) ? -1 : right;  // the last reaches the right edge
+  }
+  SendMessageW(bar, SB_SETPARTS, std::size(panels), reinterpret_cast<LPARAM>(edges));
+  for (size_t i = 0; i < std::size(panels); ++i) {
+    const std::wstring text = Wide(panels[i].text);
+    SendMessageW(bar, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
+void MainWindow::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(hwnd_, &paint);
+  // Panel1: white, lowered outer bevel. Panel2: face colour, lowered bevel.
+  RECT panel1 = ToRect(layout::kPanel1.bounds);
+  FillRect(dc, &panel1, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawEdge(dc, &panel1, BDR_SUNKENOUTER, BF_RECT);
+  RECT panel2 = ToRect(layout::kPanel2.bounds);
+  DrawEdge(dc, &panel2, BDR_SUNKENOUTER, BF_RECT);
+  EndPaint(hwnd_, &paint);
+}
+
+LRESULT CALLBACK MainWindow::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    auto* self = static_cast<MainWindow*>(create->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return self->Handle(message, wparam, lparam);
+}
+
+LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND: {
+      const int id = LOWORD(wparam);
+      const int code = HIWORD(wparam);
+      if (id == kButton1Id && code == BN_CLICKED) form_.Button1Click();
+      else if (id == kButton2Id && code == BN_CLICKED) form_.Button2Click();
+      else if (id == kImage2Id && code == STN_CLICKED) form_.Image2Click();
+      return 0;
+    }
+    case WM_SETCURSOR:
+      if (busy_) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+        return TRUE;
+      }
+      if (reinterpret_cast<HWND>(wparam) == image2_) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
+        return TRUE;
+      }
+      break;
+    case WM_CTLCOLORSTATIC: {
+      // The logo sits on Panel1's white; every other static shows the face.
+      HDC dc = reinterpret_cast<HDC>(wparam);
+      if (GetDlgCtrlID(reinterpret_cast<HWND>(lparam)) == kImage1Id) {
+        SetBkColor(dc, RGB(255, 255, 255));
+        return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+      }
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_DESTROY:
+      hwnd_ = nullptr;
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+std::optional<std::string> MainWindow::RunFileDialog(bool save, const FileFilter& filter,
+                                                     std::wstring& last) {
+  const std::wstring filter_text = DialogFilter(filter);
+  std::vector<wchar_t> name(32768, L'\0');
+  last.copy(name.data(), std::min(last.size(), name.size() - 1));
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = hwnd_;
+  dialog.lpstrFilter = filter_text.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = name.data();
+  dialog.nMaxFile = static_cast<DWORD>(name.size());
+  // The platform's defaults; no default extension, no initial folder. The
+  // save dialog asks before it replaces an existing file.
+  dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  if (save) dialog.Flags |= OFN_OVERWRITEPROMPT;
+  const BOOL accepted = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  if (!accepted) return std::nullopt;
+  last.assign(name.data());
+  return Utf8(last);
+}
+
+std::optional<std::string> MainWindow::ChooseFileToOpen(const FileFilter& filter) {
+  return RunFileDialog(false, filter, openName_);
+}
+
+std::optional<std::string> MainWindow::ChooseFileToSave(const FileFilter& filter) {
+  return RunFileDialog(true, filter, saveName_);
+}
+
+void MainWindow::ShowError(std::string_view caption, std::string_view text) {
+  MessageBoxW(hwnd_, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR);
+}
+
+void MainWindow::OpenAddress(std::string_view address) {
+  // An address without a scheme names a file beside the program (the user
+  // guide travels in the program's folder).
+  std::wstring target = Wide(address);
+  if (target.find(L':') == std::wstring::npos) target = ProgramFolder() + target;
+  ShellExecuteW(hwnd_, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void MainWindow::AppendToLog(std::string_view line) {
+  // Each line ends in CR LF, as a line added to a Windows memo does.
+  std::wstring text = Wide(line);
+  text += L"\r\n";
+  const LRESULT length = SendMessageW(memo1_, WM_GETTEXTLENGTH, 0, 0);
+  SendMessageW(memo1_, EM_SETSEL, static_cast<WPARAM>(length), length);
+  SendMessageW(memo1_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(memo1_, EM_SCROLLCARET, 0, 0);  // the newest line in view
+}
+
+void MainWindow::ClearLog() { SetWindowTextW(memo1_, L""); }
+
+void MainWindow::SetBusy(bool busy) {
+  busy_ = busy;
+  if (busy) {
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+    // Let the closed dialog's place repaint before the work starts.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  } else {
+    POINT at;
+    GetCursorPos(&at);
+    SetCursorPos(at.x, at.y);  // the window sets its cursor again
+  }
+}
+
+}  // namespace corvane::win32ui
