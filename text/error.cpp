@@ -32,6 +32,9 @@ Error CannotCreate(std::string_view file, std::string_view reason) {
 Error OutputIsInput(std::string_view file) {
   return Error(Joined({"The output file \"", file, "\" is the input file; choose another name"}));
 }
+Error UnknownUnit(std::string_view unit) {
+  return Error(Joined({"'", unit, "' is not a known unit"}));
+}
 
 }  // namespace errors
 

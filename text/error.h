@@ -24,6 +24,7 @@ Error OutOfMemory();                       // Out of memory
 Error CannotOpen(std::string_view file, std::string_view reason);
 Error CannotCreate(std::string_view file, std::string_view reason);
 Error OutputIsInput(std::string_view file);
+Error UnknownUnit(std::string_view unit);  // '%s' is not a known unit
 }  // namespace errors
 
 // The message with a full stop added unless it already ends in one.

@@ -1,0 +1,76 @@
+#include <iterator>
+
+#include "reader/modern/reader.h"
+#include "text/format.h"
+
+namespace corvane::newer {
+namespace {
+
+// Where a property gives its material and its thickness, the first key of
+// each list that a property has deciding: a slab or a wall names its
+// MATERIAL and SLABTHICKNESS or WALLTHICKNESS; a deck its concrete
+// (CONCMATERIAL) and the depth of the slab over the deck (DECKSLABDEPTH); the
+// older layout's keys (TB, SLABDEPTH) are understood too.
+constexpr std::string_view kMaterialKeys[] = {"MATERIAL", "CONCMATERIAL", "DECKMATERIAL"};
+constexpr std::string_view kThicknessKeys[] = {"SLABTHICKNESS", "WALLTHICKNESS", "DECKSLABDEPTH",
+                                               "SLABDEPTH", "TB"};
+
+// The sections that hold shell properties, in the order they are numbered.
+constexpr std::string_view kHeaders[] = {"$ SLAB PROPERTIES", "$ DECK PROPERTIES", "$ WALL PROPERTIES",
+                                         "$ WALL/SLAB/DECK PROPERTIES"};
+
+constexpr int kNone = 99;
+
+}  // namespace
+
+// SHELLPROP lines, one or more per property; a property is numbered by its
+// first line.
+void ReadShellProperties(Reader& r) {
+  Model& m = r.m;
+  Body bodies[std::size(kHeaders)];
+  std::int32_t lines = 0;
+  for (size_t h = 0; h < std::size(kHeaders); ++h) {
+    bodies[h] = r.Find(kHeaders[h]);
+    lines += bodies[h].size();
+  }
+  m.WallSecTab.SetLength(static_cast<long long>(lines) + 1);
+  m.NWsec = 0;
+  NameIndex numbers;
+  numbers.Reset(lines);
+  struct Ranks {
+    int material = kNone, thickness = kNone;
+  };
+  std::vector<Ranks> ranks(static_cast<size_t>(lines) + 1);
+  for (const Body& body : bodies) {
+    for (size_t i = body.first; i < body.end; ++i) {
+      const KeywordLine& words = r.Split(i);
+      if (words[0] != "SHELLPROP" || words.Quoted(0)) continue;
+      const std::string name = Name(words[1]);
+      std::int32_t k = numbers.Last(name);
+      if (k == 0) {
+        k = ++m.NWsec;
+        m.WallSecTab[k].name = name;
+        numbers.Add(m.WallSecTab[k].name, k);
+      }
+      twallsec& property = m.WallSecTab[k];
+      Ranks& rank = ranks[static_cast<size_t>(k)];
+      for (int key = 0; key < static_cast<int>(std::size(kMaterialKeys)) && key <= rank.material; ++key) {
+        if (const auto word = words.After(kMaterialKeys[key]); word.found) {
+          property.matName = Name(word.text);
+          rank.material = key;
+          break;
+        }
+      }
+      for (int key = 0; key < static_cast<int>(std::size(kThicknessKeys)) && key <= rank.thickness; ++key) {
+        if (const auto word = words.After(kThicknessKeys[key]); word.found) {
+          property.thickness = ReadReal(word.text);
+          rank.thickness = key;
+          break;
+        }
+      }
+    }
+  }
+  r.ctx.Log(Format("导入墙壳截面信息 NWsec = %D", {m.NWsec}));
+}
+
+}  // namespace corvane::newer

@@ -1,0 +1,104 @@
+#include "reader/modern/reader.h"
+#include "text/format.h"
+
+namespace corvane::newer {
+
+// STORY lines from the top down; the last one is the base with its ELEV.
+// Record 0 is the base under its own name ("Base"), which the point and
+// area assigns use.
+void ReadStories(Reader& r) {
+  Model& m = r.m;
+  const Body body = r.Find("$ STORIES - IN SEQUENCE FROM TOP");
+  std::vector<size_t> storyLines;
+  for (size_t i = body.first; i < body.end; ++i) {
+    const KeywordLine& words = r.Split(i);
+    if (words[0] == "STORY" && !words.Quoted(0)) storyLines.push_back(i);
+  }
+  m.NSTORY = storyLines.empty() ? 0 : static_cast<std::int32_t>(storyLines.size()) - 1;
+  m.StoryTab.SetLength(static_cast<long long>(m.NSTORY) + 1);
+  m.BaseElev = 0;
+  m.StoryTab[0].name = "BASE";
+  for (size_t k = 0; k < storyLines.size(); ++k) {
+    const KeywordLine& words = r.Split(storyLines[k]);
+    tstory& story = m.StoryTab[m.NSTORY - static_cast<std::int32_t>(k)];
+    story.name = Name(words[1]);
+    if (story.name.empty()) story.name = "BASE";
+    if (&story == &m.StoryTab[0]) {
+      if (const auto elev = words.After("ELEV"); elev.found) m.BaseElev = ReadReal(elev.text);
+    } else if (const auto height = words.After("HEIGHT"); height.found) {
+      story.height = ReadReal(height.text);
+    }
+  }
+  m.StoryTab[0].elev = m.BaseElev;
+  for (std::int32_t k = 1; k <= m.NSTORY; ++k) {
+    m.StoryTab[k].elev =
+        StoreDouble(static_cast<Extended>(m.StoryTab[k - 1].elev) + m.StoryTab[k].height);
+  }
+  r.stories = IndexNames(m.StoryTab, 0, m.NSTORY);
+  r.ctx.Log(Format("导入楼层信息 NSTORY = %D", {m.NSTORY}));
+}
+
+// A material spreads over several MATERIAL lines with its name; it is
+// numbered by its first line. E (or E1 of an orthotropic material) is the
+// modulus, U (or U12) Poisson's ratio. The mass density is the mass per
+// volume when one is given (MASSPERVOLUME, or M as in the older layout),
+// else the weight per volume divided by standard gravity: in the file's
+// units, its mass unit (force x s^2 / length) per cubic length.
+void ReadMaterials(Reader& r) {
+  Model& m = r.m;
+  const Body body = r.Find("$ MATERIAL PROPERTIES");
+  m.NMAT = 0;
+  m.MatTab.SetLength(static_cast<long long>(body.size()) + 1);
+  NameIndex numbers;
+  numbers.Reset(body.size());
+  struct Density {
+    double weight = 0, mass = 0;
+    bool massGiven = false;
+    int modulusRank = 3, ratioRank = 3;
+  };
+  std::vector<Density> density(static_cast<size_t>(body.size()) + 1);
+  for (size_t i = body.first; i < body.end; ++i) {
+    const KeywordLine& words = r.Split(i);
+    if (words[0] != "MATERIAL" || words.Quoted(0)) continue;
+    const std::string name = Name(words[1]);
+    std::int32_t k = numbers.Last(name);
+    if (k == 0) {
+      k = ++m.NMAT;
+      m.MatTab[k].name = name;
+      numbers.Add(m.MatTab[k].name, k);
+    }
+    TMAT& mat = m.MatTab[k];
+    Density& d = density[static_cast<size_t>(k)];
+    // The plain keyword decides over the orthotropic one.
+    const struct {
+      std::string_view key;
+      int rank;
+      double* value;
+      int* current;
+    } values[] = {{"E", 1, &mat.ex, &d.modulusRank},
+                  {"E1", 2, &mat.ex, &d.modulusRank},
+                  {"U", 1, &mat.nuxy, &d.ratioRank},
+                  {"U12", 2, &mat.nuxy, &d.ratioRank}};
+    for (const auto& v : values) {
+      const auto word = words.After(v.key);
+      if (!word.found || v.rank > *v.current) continue;
+      *v.value = ReadReal(word.text);
+      *v.current = v.rank;
+    }
+    if (const auto w = words.After("WEIGHTPERVOLUME"); w.found) d.weight = ReadReal(w.text);
+    for (std::string_view key : {"MASSPERVOLUME", "M"}) {
+      if (const auto mass = words.After(key); mass.found) {
+        d.mass = ReadReal(mass.text);
+        d.massGiven = true;
+      }
+    }
+  }
+  const Extended gravity = kStandardGravity / r.units.metres;  // in the file's length unit
+  for (std::int32_t k = 1; k <= m.NMAT; ++k) {
+    const Density& d = density[static_cast<size_t>(k)];
+    m.MatTab[k].dens = d.massGiven ? d.mass : StoreDouble(d.weight / gravity);
+  }
+  r.ctx.Log(Format("导入材料信息 NMAT = %D", {m.NMAT}));
+}
+
+}  // namespace corvane::newer
