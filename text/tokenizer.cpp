@@ -1,5 +1,10 @@
 #include "text/tokenizer.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace corvane {
 namespace {
 
@@ -25,29 +30,39 @@ std::string StripQuotes(std::string_view text) {
 }
 
 void Scanner::EmptyWords(int last) {
-  for (int k = 1; k <= last; ++k) {
-    std::string& word = Tokens[static_cast<size_t>(k)];
-    if (!word.empty()) word.clear();
-  }
+  const int top = last < filled_ ? last : filled_;
+  for (int k = 1; k <= top; ++k) Tokens[static_cast<size_t>(k)].clear();
+  if (last >= filled_) filled_ = 0;
 }
 
 namespace {
 
-// `text` with blanks and quotes removed, written over `word`.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// One bit (the high bit of the byte) for every blank among eight characters.
+std::uint64_t BlankBits(std::uint64_t chars) {
+  const std::uint64_t x = chars ^ (kOnes * ' ');  // blanks become zero bytes
+  return ~(((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
+}
+
+// `text` with blanks and quotes removed, written over `word`. Blanks stand
+// only at the start of a word's text; quotes usually enclose the rest.
 void AssignStripped(std::string& word, std::string_view text) {
-  constexpr size_t kShort = 64;
-  if (text.size() > kShort) {
-    word.clear();
-    AppendStripped(word, text);
-    return;
+  size_t from = 0, to = text.size();
+  from += static_cast<size_t>(from < to && text[from] == ' ');
+  from += static_cast<size_t>(from < to && text[from] == ' ');
+  from += static_cast<size_t>(from < to && text[from] == '"');
+  to -= static_cast<size_t>(from < to && text[to - 1] == '"');
+  const std::string_view rest = text.substr(from, to - from);
+  for (char c : rest) {
+    if (c == ' ' || c == '"') {
+      word.clear();
+      AppendStripped(word, rest);
+      return;
+    }
   }
-  char kept[kShort];
-  size_t count = 0;
-  for (char c : text) {
-    kept[count] = c;
-    count += (c != ' ') & (c != '"');
-  }
-  word.assign(kept, count);
+  word.assign(rest);
 }
 
 }  // namespace
@@ -55,14 +70,27 @@ void AssignStripped(std::string& word, std::string_view text) {
 void Scanner::SplitLine(std::string_view line) {
   constexpr int kMaxBoundaries = 40;
   // Positions count from 1; position 0 looks at the first character again,
-  // so a leading blank records 0 and never 1.
+  // so a leading blank records 0 and never 1. A blank at position i is
+  // recorded unless the last boundary recorded is i - 1.
   size_t boundary[kMaxBoundaries + 1];
   int count = 0;
   const size_t n = line.size();
   const char* text = line.data();
+  auto blank_at = [&](size_t i) {
+    if (count == 0 || boundary[count] != i - 1) boundary[++count] = i;
+  };
   if (n > 0 && text[0] == ' ') boundary[++count] = 0;
-  for (size_t i = 1; i <= n && count < kMaxBoundaries; ++i) {
-    if (text[i - 1] == ' ' && (count == 0 || boundary[count] != i - 1)) boundary[++count] = i;
+  size_t start = 0;  // 0-based index of the next character to look at
+  for (; start + 8 <= n && count < kMaxBoundaries; start += 8) {
+    std::uint64_t chars;
+    std::memcpy(&chars, text + start, 8);
+    if constexpr (std::endian::native == std::endian::big) chars = __builtin_bswap64(chars);
+    for (std::uint64_t bits = BlankBits(chars); bits != 0 && count < kMaxBoundaries; bits &= bits - 1) {
+      blank_at(start + static_cast<size_t>(std::countr_zero(bits) / 8) + 1);
+    }
+  }
+  for (; start < n && count < kMaxBoundaries; ++start) {
+    if (text[start] == ' ') blank_at(start + 1);
   }
   if (count < kMaxBoundaries) boundary[++count] = n + 1;
   // Word m runs from boundary m + 1 to the position before boundary m + 2.
@@ -74,15 +102,14 @@ void Scanner::SplitLine(std::string_view line) {
     std::string& word = Tokens[static_cast<size_t>(m)];
     if (from >= 1 && to >= from) {
       AssignStripped(word, line.substr(from - 1, to - from + 1));
-    } else if (!word.empty()) {
+    } else {
       word.clear();
     }
     written = m;
   }
-  for (int k = written + 1; k <= 30; ++k) {
-    std::string& word = Tokens[static_cast<size_t>(k)];
-    if (!word.empty()) word.clear();
-  }
+  const int top = filled_ < 30 ? filled_ : 30;
+  for (int k = written + 1; k <= top; ++k) Tokens[static_cast<size_t>(k)].clear();
+  filled_ = filled_ > 30 ? std::max(filled_, written) : written;
 }
 
 void Scanner::FindSection(const Lines& lines, std::string_view header) {

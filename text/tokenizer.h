@@ -16,6 +16,8 @@ std::string StripQuotes(std::string_view text);
 
 struct Scanner {
   // Word k of the last line split is Tokens[k]; index 0 is never written.
+  // Only SplitLine and EmptyWords write the words (they keep track of the
+  // highest word that may hold text, so as to empty no more than needed).
   std::array<std::string, 51> Tokens;
   // Line index of the last header found, and of the first empty line after
   // the first header found above line 0; 0 when absent.
@@ -36,6 +38,9 @@ struct Scanner {
   void EmptyWords(int last);
 
   const std::string& Word(int k) const { return Tokens[static_cast<size_t>(k)]; }
+
+ private:
+  int filled_ = 0;  // every word above this one is empty
 };
 
 }  // namespace corvane
