@@ -1,5 +1,7 @@
 #include "app/qt/widgets.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QMouseEvent>
 #include <QStringList>
 
@@ -35,7 +37,11 @@ QFileDialog* MakeSaveDialog(QWidget* parent) {
 
 std::optional<std::string> RunFileDialog(QFileDialog& dialog, const FileFilter& filter) {
   dialog.setNameFilter(QtFilter(filter));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const int result = dialog.exec();
+  // The name box's completion list can outlive the dialog when Enter was
+  // pressed while it showed; left open, it would swallow the next click.
+  for (QCompleter* completer : dialog.findChildren<QCompleter*>()) completer->popup()->hide();
+  if (result != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   dialog.selectFile(files.front());
