@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -50,6 +51,28 @@ bool ParseDecimalSyntax(std::string_view word, DecimalParts& parts) {
   return i == n;
 }
 
+// The usual word, such as 0, 90 or 4.25: at most 19 significant digits and a
+// small scale. The digits make a whole number below 2^64 and the power of ten
+// is exact up to 10^27, both exact in extended precision, so one rounded
+// multiplication or division gives the correctly rounded value, the same as
+// the full conversion below. False for any other word.
+bool ConvertShort(std::string_view integer, std::string_view fraction, long long scale,
+                  Extended& value) {
+  if (LDBL_MANT_DIG != 64 || integer.size() + fraction.size() > 19 || scale < -27 || scale > 27) {
+    return false;
+  }
+  static constexpr Extended kPowers[28] = {
+      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+      1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+      1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+  std::uint64_t digits = 0;
+  for (char c : integer) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  for (char c : fraction) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  const auto whole = static_cast<Extended>(digits);
+  value = scale >= 0 ? whole * kPowers[scale] : whole / kPowers[-scale];
+  return true;
+}
+
 // Builds "digits.digitsE[-]exp" in a fixed buffer for the correctly rounded
 // library conversion. Returns false when the value leaves the extended range.
 bool ConvertParts(const DecimalParts& parts, Extended& value) {
@@ -75,6 +98,10 @@ bool ConvertParts(const DecimalParts& parts, Extended& value) {
   }
   if (integer.empty() && fraction.empty()) {
     value = parts.negative ? -0.0L : 0.0L;
+    return true;
+  }
+  if (ConvertShort(integer, fraction, scale, value)) {
+    if (parts.negative) value = -value;
     return true;
   }
   char buffer[160];
