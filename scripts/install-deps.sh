@@ -31,6 +31,12 @@ install_missing() {
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# Wine's 32-bit half (wine32:i386 in packages-windows.txt) comes from the
+# i386 architecture, which dpkg must know before apt can offer it.
+if grep -qs ':i386' "$here"/packages-*.txt && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${as_root[@]}" dpkg --add-architecture i386
+fi
+
 install_missing "${packages[@]}"
 
 # A comma-decimal locale, for the tests that show numbers ignore the locale.

@@ -1,0 +1,149 @@
+# Shell functions for running the Windows programs under Wine: a fresh
+# prefix, a virtual display and the window driven with clicks and keys.
+# Sourced by scripts/test-stage-30-windows.sh and scripts/screenshot-windows.sh.
+#
+# After win_prefix DIR and win_display DIR, WINEPREFIX and DISPLAY are set for
+# every wine command that follows; win_cleanup ends what these functions
+# started (the display by its process id, the prefix's own wine server).
+
+# The caption of the main window, byte for byte.
+WIN_CAPTION='Corvane(etabs to Ansys) from Tellbrook, 转换程序(2014-01-21)'
+# The window's client size and the centres of its two buttons inside it.
+WIN_CLIENT_WIDTH=544
+WIN_CLIENT_HEIGHT=499
+WIN_BUTTON1=(88 84)
+WIN_BUTTON2=(240 84)
+
+win_xvfb_pid=
+win_gui_pid=
+
+win_log() { printf '%s\n' "$*"; }
+
+# A fresh 32-bit Wine prefix in DIR/prefix, set up as a Windows machine with
+# Chinese fonts would be: Arial, Tahoma and the dialog fonts fall back to a
+# Chinese font, Wine's own fonts (the caption buttons) are in the Fonts
+# folder, and Wine draws the window frames itself (no window manager here).
+win_prefix() {
+  local dir=$1
+  export WINEPREFIX="$dir/prefix" WINEARCH=win32 WINEDEBUG=-all
+  # No Mono or Gecko installers: nothing is downloaded, nothing asks.
+  export WINEDLLOVERRIDES='mscoree,mshtml='
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$dir"
+  wineboot --init >/dev/null 2>&1
+  wineserver --wait
+  local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' face
+  for face in Arial Tahoma 'Tahoma Bold' 'Microsoft Sans Serif' 'MS Shell Dlg' 'MS Shell Dlg 2'; do
+    wine reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  done
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" data
+  for data in /usr/share/wine/fonts /usr/share/wine/wine/fonts; do
+    [ -d "$data" ] && cp -n "$data"/*.ttf "$fonts"/ 2>/dev/null || true
+  done
+  wineserver --wait
+}
+
+# Starts Xvfb on a free display number and sets DISPLAY.
+win_display() {
+  local dir=$1 i
+  rm -f "$dir/display"
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  win_xvfb_pid=$!
+  for i in $(seq 100); do
+    [ -s "$dir/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$dir/display" ] || { win_log "Xvfb did not start"; return 1; }
+  export DISPLAY=":$(head -n1 "$dir/display")"
+}
+
+# Waits up to SECONDS for a window whose name matches the pattern; prints its id.
+win_wait_window() {
+  local pattern=$1 seconds=$2 i id
+  for i in $(seq $((seconds * 5))); do
+    id=$(xdotool search --name "$pattern" 2>/dev/null | head -n1)
+    [ -n "$id" ] && { printf '%s\n' "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits up to SECONDS until no window's name matches the pattern.
+win_wait_gone() {
+  local pattern=$1 seconds=$2 i
+  for i in $(seq $((seconds * 5))); do
+    xdotool search --name "$pattern" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Starts corvane.exe and waits for its main window; prints the window id.
+win_gui_start() {
+  local exe=$1 log=$2
+  wine "$exe" >"$log" 2>&1 &
+  win_gui_pid=$!
+  win_wait_window '^Corvane\(etabs to Ansys\) from Tellbrook' 120
+}
+
+# Clicks at X Y inside the client area of window ID.
+win_click_client() {
+  local id=$1 x=$2 y=$3 X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  # Wine draws the frame itself: equal borders left, right and bottom, the
+  # caption on top.
+  local border=$(((WIDTH - WIN_CLIENT_WIDTH) / 2))
+  local top=$((HEIGHT - WIN_CLIENT_HEIGHT - border))
+  xdotool mousemove $((X + border + x)) $((Y + top + y)) click 1
+}
+
+# Answers an open or save dialog (window name PATTERN) with a file name.
+win_answer_dialog() {
+  local pattern=$1 name=$2
+  win_wait_window "$pattern" 60 >/dev/null || { win_log "no dialog '$pattern'"; return 1; }
+  sleep 0.5
+  xdotool type --delay 15 "$name"
+  xdotool key Return
+}
+
+# Import: Button1, then the open dialog with NAME (a Windows path).
+win_gui_import() {
+  local id=$1 name=$2
+  win_click_client "$id" "${WIN_BUTTON1[@]}"
+  win_answer_dialog '^Open$' "$name" || return 1
+  win_wait_gone '^Open$' 60
+}
+
+# Export: Button2, then the save dialog with NAME.
+win_gui_export() {
+  local id=$1 name=$2
+  win_click_client "$id" "${WIN_BUTTON2[@]}"
+  win_answer_dialog '^Save As$' "$name"
+}
+
+# Asks the program to close (WM_CLOSE, as the close box does) and waits.
+win_gui_close() {
+  [ -n "$win_gui_pid" ] || return 0
+  wine taskkill /im corvane.exe >/dev/null 2>&1 || true
+  local i
+  for i in $(seq 150); do
+    kill -0 "$win_gui_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$win_gui_pid" 2>/dev/null; then
+    win_log "corvane.exe did not close"
+    return 1
+  fi
+  wait "$win_gui_pid"
+  local status=$?
+  win_gui_pid=
+  return $status
+}
+
+win_cleanup() {
+  if [ -n "$win_gui_pid" ] && kill -0 "$win_gui_pid" 2>/dev/null; then kill "$win_gui_pid" 2>/dev/null || true; fi
+  [ -n "${WINEPREFIX:-}" ] && wineserver --kill >/dev/null 2>&1 || true
+  if [ -n "$win_xvfb_pid" ]; then kill "$win_xvfb_pid" 2>/dev/null || true; wait "$win_xvfb_pid" 2>/dev/null || true; fi
+  win_xvfb_pid=
+}
