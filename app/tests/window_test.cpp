@@ -257,6 +257,8 @@ void WindowTest::importAndExportThroughTheDialogs() {
   ChooseInDialog(&window, input);
   QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
   QCOMPARE(QString::fromStdString(window.form().converter().FileName), input);
+  // The dialog offers the same file again next time.
+  QCOMPARE(window.findChild<QFileDialog*>(U("OpenDialog1"))->selectedFiles().value(0), input);
   QVERIFY(LogText(window).startsWith(U("导入ETABS模型\n导入楼层信息 NSTORY = 2\n")));
   QVERIFY(LogText(window).endsWith(U("\n导入模型完成")));
   ChooseInDialog(&window, output);
