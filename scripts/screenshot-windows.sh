@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot of the Windows window (corvane.exe under
+# Wine) after a conversion: starts it on a virtual display, imports
+# examples/frame.e2k and saves its stream through the window's own dialogs,
+# with simulated mouse and keys, and captures the window with its frame.
+#
+#   scripts/screenshot-windows.sh [OUTPUT.png]
+#
+# OUTPUT defaults to docs/screenshot-windows.png. Needs build-win/ (cmake
+# --preset windows-x86 && cmake --build --preset windows-x86) and the
+# packages of scripts/packages-windows.txt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+output=${1:-docs/screenshot-windows.png}
+[ -f build-win/corvane.exe ] || { echo "no build-win/corvane.exe: build with the windows-x86 preset" >&2; exit 1; }
+. scripts/windows-session.sh
+
+work=$PWD/build-win/screenshot
+trap 'win_cleanup' EXIT
+win_prefix "$work"
+win_display "$work"
+cp examples/frame.e2k "$work/frame.e2k"
+rm -f "$work/frame.ans"
+
+id=$(win_gui_start build-win/corvane.exe "$work/window.log") || { echo "no window" >&2; exit 1; }
+win_gui_import "$id" "$(winepath -w "$work/frame.e2k")"
+sleep 1
+win_gui_export "$id" "$(winepath -w "$work/frame.ans")"
+for _ in $(seq 100); do [ -s "$work/frame.ans" ] && break; sleep 0.1; done
+[ -s "$work/frame.ans" ] || { import -window root "$work/failed.png"; echo "no stream saved; see $work/failed.png" >&2; exit 1; }
+
+xdotool mousemove 1010 750
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$id")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/shot.png"
+convert "$work/shot.png" -strip "$output"
+win_gui_close || true
+echo "wrote $output"
