@@ -50,8 +50,8 @@ void TakeSection(const NameIndex& materials, const tframesec& section,
   if (std::int32_t g = materials.Last(f.matName)) f.mat = g;
 }
 
-bool IsReleaseI(const std::string& word) { return word == "TI" || word == "M2I" || word == "M3I"; }
-bool IsReleaseJ(const std::string& word) { return word == "M3J" || word == "M2J" || word == "TJ"; }
+bool IsReleaseI(std::string_view word) { return word == "TI" || word == "M2I" || word == "M3I"; }
+bool IsReleaseJ(std::string_view word) { return word == "M3J" || word == "M2J" || word == "TJ"; }
 
 }  // namespace
 

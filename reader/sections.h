@@ -31,7 +31,8 @@ struct ImportContext {
     scan.EmptyWords(40);
     Split(i);
   }
-  const std::string& Word(int k) const { return scan.Word(k); }
+  // A view, so that a comparison with a literal looks at the length first.
+  std::string_view Word(int k) const { return scan.Word(k); }
   void Log(std::string_view line) { cv.Memo1.Append(line); }
 };
 
