@@ -22,7 +22,8 @@ win_display "$work"
 cp examples/frame.e2k "$work/frame.e2k"
 rm -f "$work/frame.ans"
 
-id=$(win_gui_start build-win/corvane.exe "$work/window.log") || { echo "no window" >&2; exit 1; }
+win_gui_start build-win/corvane.exe "$work/window.log" || { echo "no window" >&2; exit 1; }
+id=$win_gui_id
 win_gui_import "$id" "$(winepath -w "$work/frame.e2k")"
 sleep 1
 win_gui_export "$id" "$(winepath -w "$work/frame.ans")"

@@ -117,11 +117,20 @@ elapsed $start
 start=$SECONDS
 echo "-- the window"
 win_display "$run"
-if ! id=$(win_gui_start build-win/corvane.exe "$run/windows/window.log"); then
+if ! win_gui_start build-win/corvane.exe "$run/windows/window.log"; then
   fail "no window with the caption appeared"
 else
+  id=$win_gui_id
   name=$(xdotool getwindowname "$id")
   if [ "$name" = "$WIN_CAPTION" ]; then pass "window caption: $name"; else fail "caption is '$name'"; fi
+  # A file that cannot be opened: the error box titled "Corvane".
+  win_gui_import "$id" "$(winpath "$run/no such model.e2k")" || true
+  if win_wait_window '^Corvane$' 30 >/dev/null; then
+    xdotool key Return
+    if win_wait_gone '^Corvane$' 30; then pass "window: error box titled Corvane"; else fail "window: error box stays"; fi
+  else
+    fail "window: no error box for a file that cannot be opened"
+  fi
   # Import and export through the real dialogs.
   model=$(ls examples/*.e2k | head -n1)
   out="$run/windows/window.ans"

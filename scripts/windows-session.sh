@@ -16,6 +16,7 @@ WIN_BUTTON2=(240 84)
 
 win_xvfb_pid=
 win_gui_pid=
+win_gui_id=
 
 win_log() { printf '%s\n' "$*"; }
 
@@ -79,12 +80,13 @@ win_wait_gone() {
   return 1
 }
 
-# Starts corvane.exe and waits for its main window; prints the window id.
+# Starts corvane.exe and waits for its main window, whose id it leaves in
+# win_gui_id. (Not to be called in $(...): the process id must stay here.)
 win_gui_start() {
   local exe=$1 log=$2
   wine "$exe" >"$log" 2>&1 &
   win_gui_pid=$!
-  win_wait_window '^Corvane\(etabs to Ansys\) from Tellbrook' 120
+  win_gui_id=$(win_wait_window '^Corvane\(etabs to Ansys\) from Tellbrook' 120)
 }
 
 # Clicks at X Y inside the client area of window ID.
@@ -124,7 +126,7 @@ win_gui_export() {
 
 # Asks the program to close (WM_CLOSE, as the close box does) and waits.
 win_gui_close() {
-  [ -n "$win_gui_pid" ] || return 0
+  [ -n "$win_gui_pid" ] || { win_log "corvane.exe was not started here"; return 1; }
   wine taskkill /im corvane.exe >/dev/null 2>&1 || true
   local i
   for i in $(seq 150); do
