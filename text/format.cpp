@@ -1,5 +1,7 @@
 #include "text/format.h"
 
+#include <bit>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -99,16 +101,35 @@ bool AnyBitBelow(const Wide& w, int index) {
   return bit != 0 && (w.limb[index / 64] & ((std::uint64_t{1} << bit) - 1)) != 0;
 }
 
+// A positive finite value as m x 2^e.
+void SplitBinary(Extended magnitude, std::uint64_t& m, int& e) {
+#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+  // The x87 format: the 64-bit significand with its leading bit, then the
+  // sign and 15 bits of exponent, biased by 16383.
+  unsigned char bytes[sizeof(Extended)];
+  std::memcpy(bytes, &magnitude, sizeof bytes);
+  std::memcpy(&m, bytes, 8);
+  const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+  e = (biased == 0 ? 1 : biased) - 16383 - 63;
+#else
+  int binary_exponent = 0;
+  const Extended fraction = std::frexp(magnitude, &binary_exponent);
+  m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+  e = binary_exponent - 64;
+#endif
+}
+
 // The 18 digits of `magnitude` (finite, positive) as a whole number from
 // 10^17 to 10^18 - 1, and the exponent of the first digit. False outside
 // 10^-38 to 10^18, where the library's conversion is used.
 bool ExactDigits(Extended magnitude, std::uint64_t& digits, int& exponent) {
   constexpr std::uint64_t kLow = 100000000000000000ULL, kHigh = 1000000000000000000ULL;
-  int binary_exponent = 0;
-  const Extended fraction = std::frexp(magnitude, &binary_exponent);
-  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  const int e = binary_exponent - 64;
-  int k = static_cast<int>(std::floor((binary_exponent - 1) * 0.30102999566398120));
+  std::uint64_t m = 0;
+  int e = 0;
+  SplitBinary(magnitude, m, e);
+  const int binary_exponent = e + std::bit_width(m);  // 2^(be - 1) <= magnitude < 2^be
+  // floor((be - 1) x log10(2)), at most one off; the loop corrects it.
+  int k = ((binary_exponent - 1) * 78913) >> 18;
   for (int attempt = 0; attempt < 4; ++attempt) {
     const int p = 17 - k;
     if (p < 0 || p > kMaxPowerOfFive) return false;
@@ -257,11 +278,30 @@ void AppendScientific(std::string& out, Extended value, int significant_digits) 
   }
   Decimal18 d = Decompose(std::fabs(value));
   CutDigits(d, significant_digits);
-  if (value < 0) out += '-';
-  out += d.digits[0];
-  out += '.';
-  out.append(d.digits + 1, static_cast<size_t>(significant_digits - 1));
-  AppendExponent(out, d.exponent);
+  if (significant_digits < 1 || significant_digits > kDigits || d.exponent <= -1000 ||
+      d.exponent >= 1000) {
+    if (value < 0) out += '-';
+    out += d.digits[0];
+    out += '.';
+    out.append(d.digits + 1, static_cast<size_t>(significant_digits - 1));
+    AppendExponent(out, d.exponent);
+    return;
+  }
+  // The usual case, made in one piece: -d.dddddE+ddd
+  char text[kDigits + 8];
+  size_t n = 0;
+  if (value < 0) text[n++] = '-';
+  text[n++] = d.digits[0];
+  text[n++] = '.';
+  std::memcpy(text + n, d.digits + 1, static_cast<size_t>(significant_digits - 1));
+  n += static_cast<size_t>(significant_digits - 1);
+  const int exponent = d.exponent < 0 ? -d.exponent : d.exponent;
+  text[n++] = 'E';
+  text[n++] = d.exponent < 0 ? '-' : '+';
+  text[n++] = static_cast<char>('0' + exponent / 100);
+  text[n++] = static_cast<char>('0' + exponent / 10 % 10);
+  text[n++] = static_cast<char>('0' + exponent % 10);
+  out.append(text, n);
 }
 
 void AppendFixed5(std::string& out, Extended value) {
@@ -302,7 +342,15 @@ void AppendFormat(std::string& out, std::string_view pattern, std::initializer_l
   auto next = args.begin();
   for (size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
-    if (c != '%' || i + 1 >= pattern.size()) {
+    if (c != '%') {
+      // The text up to the next directive in one piece.
+      size_t end = pattern.find('%', i);
+      if (end == std::string_view::npos) end = pattern.size();
+      out.append(pattern.data() + i, end - i);
+      i = end - 1;
+      continue;
+    }
+    if (i + 1 >= pattern.size()) {
       out += c;
       continue;
     }

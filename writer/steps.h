@@ -1,6 +1,7 @@
 #pragma once
 // The writer steps of the export, each appending its block to OutList.
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "model/converter.h"
@@ -14,11 +15,15 @@ struct ExportContext {
   Converter& cv;
   const Model& m;
   Lines& out;
+  std::string scratch;
 
   void Out(std::string_view line) { out.emplace_back(line); }
+  // The line is formatted in a buffer kept from line to line, so that the
+  // list's line is made once at its final length.
   void Out(std::string_view pattern, std::initializer_list<FormatArg> args) {
-    std::string& line = out.emplace_back();
-    AppendFormat(line, pattern, args);
+    scratch.clear();
+    AppendFormat(scratch, pattern, args);
+    out.emplace_back(scratch);
   }
   void Log(std::string_view line) { cv.Memo1.Append(line); }
 };
