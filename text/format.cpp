@@ -127,7 +127,7 @@ bool ExactDigits(Extended magnitude, std::uint64_t& digits, int& exponent) {
   std::uint64_t m = 0;
   int e = 0;
   SplitBinary(magnitude, m, e);
-  const int binary_exponent = e + std::bit_width(m);  // 2^(be - 1) <= magnitude < 2^be
+  const int binary_exponent = e + static_cast<int>(std::bit_width(m));  // 2^(be - 1) <= magnitude < 2^be
   // floor((be - 1) x log10(2)), at most one off; the loop corrects it.
   int k = ((binary_exponent - 1) * 78913) >> 18;
   for (int attempt = 0; attempt < 4; ++attempt) {
