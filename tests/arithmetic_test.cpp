@@ -78,6 +78,12 @@ TEST(Arithmetic, OutsideTheDomainIsNotANumber) {
 }
 
 TEST(Arithmetic, ExtendedPrecisionAfterPreparing) {
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+  // A runtime that starts with a 53-bit significand, as some on Windows do.
+  const unsigned short double_significand = 0x027F;
+  __asm__ volatile("fldcw %0" : : "m"(double_significand));
+  EXPECT_FALSE(ExtendedPrecisionActive());
+#endif
   PrepareArithmetic();
   EXPECT_TRUE(ExtendedPrecisionActive());
 }
