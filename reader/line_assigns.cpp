@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "reader/import.h"
@@ -55,14 +58,19 @@ bool IsReleaseJ(std::string_view word) { return word == "M3J" || word == "M2J" |
 
 }  // namespace
 
-void CalcFrameKeypoint(tframe& f) {
+namespace {
+
+// The orientation point less end I: it depends only on the member's
+// direction and angle.
+struct Offset {
+  double x, y, z;
+};
+
+Offset OrientationOffset(double dx, double dy, double dz, double ang) {
   // Each named quantity is a Double; expressions are evaluated in extended
   // precision, the sines and cosines with our own functions, which give the
   // same bits on every platform. The constants 6.283186 and 1.5707965 are
   // those of the established output, not 2 pi and pi / 2.
-  const double dx = StoreDouble(static_cast<Extended>(f.xJ) - f.xI);
-  const double dy = StoreDouble(static_cast<Extended>(f.yJ) - f.yI);
-  const double dz = StoreDouble(static_cast<Extended>(f.zJ) - f.zI);
   const double p = StoreDouble(std::sqrt(static_cast<Extended>(dy) * dy + static_cast<Extended>(dx) * dx));
   double u = -1, v = 0;
   if (p > 0) {
@@ -79,16 +87,56 @@ void CalcFrameKeypoint(tframe& f) {
   const double sv = StoreDouble(static_cast<Extended>(dz) / l);
   const double t = StoreDouble(sv < 0 ? 6.283186L - ArcCos(static_cast<Extended>(ch))
                                       : ArcCos(static_cast<Extended>(ch)));
-  const double g = StoreDouble(static_cast<Extended>(f.ang) * std::numbers::pi_v<Extended> / 180);
+  const double g = StoreDouble(static_cast<Extended>(ang) * std::numbers::pi_v<Extended> / 180);
   const double h = 1.5707965;
   const Extended cg = Cos(static_cast<Extended>(g)), sg = Sin(static_cast<Extended>(g));
   const Extended ta = static_cast<Extended>(t) - h, ah = static_cast<Extended>(a) + h;
   const double ox = StoreDouble(-cg * Cos(ta) * Cos(static_cast<Extended>(a)) - sg * Cos(ah));
   const double oy = StoreDouble(-cg * Cos(ta) * Sin(static_cast<Extended>(a)) - sg * Sin(ah));
   const double oz = StoreDouble(-cg * Sin(ta));
-  f.orientX = StoreDouble(f.xI + 1.0L * ox);
-  f.orientY = StoreDouble(f.yI + 1.0L * oy);
-  f.orientZ = StoreDouble(f.zI + 1.0L * oz);
+  return {ox, oy, oz};
+}
+
+// The members of a building share a few directions and angles, so the
+// offsets computed last are kept, found by the exact bits of the four
+// inputs (the sign of a zero included): a kept offset is the one the
+// computation would give again.
+class OffsetCache {
+ public:
+  Offset Get(double dx, double dy, double dz, double ang) {
+    const std::uint64_t key[4] = {std::bit_cast<std::uint64_t>(dx), std::bit_cast<std::uint64_t>(dy),
+                                  std::bit_cast<std::uint64_t>(dz), std::bit_cast<std::uint64_t>(ang)};
+    const std::uint64_t hash = MixBits(key[0] ^ MixBits(key[1] ^ MixBits(key[2] ^ MixBits(key[3]))));
+    Slot& slot = slots_[hash % kSlots];
+    if (slot.filled && std::equal(key, key + 4, slot.key)) return slot.offset;
+    const Offset offset = OrientationOffset(dx, dy, dz, ang);
+    std::copy(key, key + 4, slot.key);
+    slot.offset = offset;
+    slot.filled = true;
+    return offset;
+  }
+
+ private:
+  static constexpr size_t kSlots = 256;
+  struct Slot {
+    std::uint64_t key[4];
+    Offset offset;
+    bool filled = false;
+  };
+  Slot slots_[kSlots];
+};
+
+}  // namespace
+
+void CalcFrameKeypoint(tframe& f) {
+  const double dx = StoreDouble(static_cast<Extended>(f.xJ) - f.xI);
+  const double dy = StoreDouble(static_cast<Extended>(f.yJ) - f.yI);
+  const double dz = StoreDouble(static_cast<Extended>(f.zJ) - f.zI);
+  static thread_local OffsetCache cache;
+  const Offset o = cache.Get(dx, dy, dz, f.ang);
+  f.orientX = StoreDouble(f.xI + 1.0L * o.x);
+  f.orientY = StoreDouble(f.yI + 1.0L * o.y);
+  f.orientZ = StoreDouble(f.zI + 1.0L * o.z);
 }
 
 void ReadLineAssigns(ImportContext& ctx) {
@@ -130,8 +178,10 @@ void ReadLineAssigns(ImportContext& ctx) {
     f.releaseI = 0;
     f.releaseJ = 0;
     for (int w = 1; w <= 40; ++w) {
-      if (IsReleaseI(ctx.Word(w))) f.releaseI = 1;
-      if (IsReleaseJ(ctx.Word(w))) f.releaseJ = 1;
+      const std::string_view word = ctx.Word(w);
+      if (word.size() < 2 || word.size() > 3) continue;  // no release word
+      if (IsReleaseI(word)) f.releaseI = 1;
+      if (IsReleaseJ(word)) f.releaseJ = 1;
     }
   }
   m.NFrame = count;
