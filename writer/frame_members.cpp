@@ -12,6 +12,10 @@ bool HasLine(const tframe& f) { return f.jointI != 0 && f.jointJ != 0 && f.joint
 
 void WriteFrameMembers(ExportContext& ctx) {
   const Model& m = ctx.m;
+  // NFrame is set at the end of the line assigns, so an import that stopped
+  // inside them leaves the previous import's count beside a table sized
+  // afresh. A count beyond the table is refused like any index out of range.
+  if (m.NFrame > 0 && m.NFrame >= m.FrameTab.Length()) throw errors::RangeCheck();
   ctx.Log("(6)生成方向结点KEYPOINT");
   ctx.Out("!key point for frame Output");
   for (std::int32_t k = 1; k <= m.NFrame; ++k) {

@@ -50,9 +50,11 @@ void ReadAreaAssigns(Reader& r) {
       s.pointCount = area.pointCount;
       for (int c = 1; c <= std::min(area.pointCount, 4); ++c) {
         s.corner[c] = area.corner[c];
-        const std::int32_t level = s.story - corners.drop[c], n = corners.point[c];
+        // Any whole number may stand as the drop: 64 bits hold the level.
+        const long long level = static_cast<long long>(s.story) - corners.drop[c];
+        const std::int32_t n = corners.point[c];
         if (!storyFound || n == 0 || level < 0 || level > m.NSTORY) continue;
-        s.corner[c].z = r.Level(level, n);
+        s.corner[c].z = r.Level(static_cast<std::int32_t>(level), n);
         s.joint[c] = r.Joint({s.corner[c].x, s.corner[c].y, s.corner[c].z});
         if (s.joint[c] != 0 && NamedInAreaLine(s, c)) m.JointTab[s.joint[c]].used = 1;
       }

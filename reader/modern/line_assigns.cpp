@@ -29,13 +29,15 @@ struct End {
 // end below the base stays unplaced, without a joint.
 void Place(Reader& r, const Reader::LineEnds& ends, std::int32_t s, tframe& f) {
   Model& m = r.m;
-  const std::int32_t lower = s - ends.drop;
+  // The drop is any whole number the file gives; taken in 64 bits, so that
+  // a level far below the base or above the top is only off the model.
+  const long long lower = static_cast<long long>(s) - ends.drop;
   if (ends.first == 0 || ends.second == 0 || lower < 0 || lower > m.NSTORY) return;
   std::int32_t pointI = ends.first, storyI = s, pointJ = ends.second, storyJ = s;
   if (ends.drop != 0) {
     pointI = ends.second;
     pointJ = ends.first;
-    storyJ = lower;
+    storyJ = static_cast<std::int32_t>(lower);
   }
   f.xI = m.NodeTab[pointI].x;
   f.yI = m.NodeTab[pointI].y;
