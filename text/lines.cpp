@@ -13,11 +13,22 @@
 namespace corvane {
 namespace fs = std::filesystem;
 
+// A file of very short lines costs far more as a list than as bytes (a
+// text object per line): a list beyond this is refused before it is made,
+// like a model table that would not fit.
+constexpr size_t kMaxListBytes = size_t{1} << 30;
+
 Lines SplitIntoLines(std::string_view bytes) {
   if (auto nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-  Lines lines;
-  size_t start = 0;
   const size_t n = bytes.size();
+  size_t count = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == n || bytes[i + 1] != '\n'))) ++count;
+  }
+  if (count >= kMaxListBytes / sizeof(std::string)) throw errors::OutOfMemory();
+  Lines lines;
+  lines.reserve(count + 1);
+  size_t start = 0;
   for (size_t i = 0; i < n; ++i) {
     const char c = bytes[i];
     if (c != '\r' && c != '\n') continue;
