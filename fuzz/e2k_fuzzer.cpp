@@ -1,0 +1,21 @@
+// libFuzzer entry point: any bytes as an e2k file, imported and exported in
+// memory (see harness.h).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "fuzz/harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const corvane::fuzzing::Outcome outcome = corvane::fuzzing::ConvertInMemory(bytes);
+  if (outcome.export_error.empty()) {
+    // A complete stream ends with the closing commands.
+    const auto& stream = outcome.stream;
+    if (stream.size() < 2 || stream[stream.size() - 2] != "FINISH") std::abort();
+  } else if (outcome.import_error.empty()) {
+    std::abort();  // a completed import must always export
+  }
+  return 0;
+}

@@ -1,0 +1,542 @@
+// Inputs the tool must refuse, or survive, through the command-line tool:
+// for each the message on standard error, the exit status, the log lines
+// printed before the stop, and that no output file is left behind (or that
+// an existing one is intact). Also the limits that keep a huge model from
+// taking the machine down.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/convert_main.h"
+#include "tests/test_support.h"
+#include "text/error.h"
+#include "text/lines.h"
+
+namespace corvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+  int status;
+  std::string out, err;
+  // The last log line printed, "" when none was.
+  std::string LastLogLine() const {
+    if (out.empty()) return "";
+    const size_t end = out.size() - 1;  // every log line ends with '\n'
+    const size_t start = out.rfind('\n', end - 1);
+    return out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+  }
+};
+
+CliResult Convert(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = RunConvert(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// Each test works in a folder of its own under the build folder.
+class BadInputs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(CORVANE_BINARY_DIR) / "bad-inputs" / info->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, std::string_view bytes) const {
+    WriteFileAtomically(Path(name), bytes);
+  }
+  // The names in the folder, sorted; a leftover temporary file shows here.
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+};
+
+// A small model with every section, each number that a reader converts
+// marked as {slot=value}. Fill() puts a chosen word into one slot and the
+// written value into every other; trailing blanks are then cut, so an empty
+// word at the end of a line makes the line too short to reach it.
+constexpr std::string_view kModel = R"($ File bad inputs
+$ STORIES - IN SEQUENCE FROM TOP
+  STORY "S2"  HEIGHT {story height=3}
+  STORY "S1"  HEIGHT 4
+  STORY "BASE"  ELEV {base elevation=0}
+
+$ MATERIAL PROPERTIES
+  MATERIAL  "CONC"  M {density=2.4}  W 23.6  TYPE "ISOTROPIC"  E {modulus=3E+07}  U {poisson=0.2}
+
+$ FRAME SECTIONS
+  FRAMESECTION  "R"  MATERIAL "CONC"  SHAPE "Rectangular"  D {rectangular d=0.6}  B {rectangular b=0.3}
+  FRAMESECTION  "P"  MATERIAL "CONC"  SHAPE "Pipe"  D {pipe d=0.2}  T {pipe t=0.01}
+  FRAMESECTION  "C"  MATERIAL "CONC"  SHAPE "Circle"  D {circle d=0.5}
+  FRAMESECTION  "I"  MATERIAL "CONC"  SHAPE "I/Wide Flange"  D {i d=0.4}  B {i b=0.2}  TF {i tf=0.02}  TW {i tw=0.01}
+  FRAMESECTION  "H"  MATERIAL "CONC"  SHAPE "Box/Tube"  D {box d=0.3}  B {box b=0.2}  TF {box tf=0.01}  TW {box tw=0.008}
+  FRAMESECTION  "U"  MATERIAL "CONC"  SHAPE "Channel Section"  D {channel d=0.25}  B {channel b=0.07}  TF {channel tf=0.01}  TW {channel tw=0.006}
+
+$ POINT COORDINATES
+  POINT "1"  {point x=0} {point y=0}
+  POINT "2"  5 0
+  POINT "3"  5 5
+  POINT "4"  0 5
+
+$ POINT ASSIGNS
+  POINTASSIGN  "1"  "BASE"  RESTRAINT "UX UY UZ"
+
+$ LINE CONNECTIVITIES
+  LINE  "C1"  COLUMN  "2"  "2"  1
+  LINE  "B1"  BEAM  "1"  "2"  0
+
+$ AREA CONNECTIVITIES
+  AREA "F1"  FLOOR  {area points=4}  "1"  "2"  "3"  "4"  1  1  1  1
+
+$ WALL/SLAB/DECK PROPERTIES
+  SHELLPROP  "SLAB"  MATERIAL "CONC"  PROPTYPE "SLAB"  TM 0.2  TB {thickness=0.2}
+
+$ LINE ASSIGNS
+  LINEASSIGN  "C1"  "S1"  SECTION "R"  ANG  {angle=90}
+  LINEASSIGN  "B1"  "S1"  SECTION "I"
+
+$ LINE OBJECT LOADS
+  LINELOAD  "B1"  "S1"  TYPE "UNIFF"  DIR "GRAV"  LC "DEAD"  FVAL {line load=12.5}
+
+$ AREA ASSIGNS
+  AREAASSIGN  "F1"  "S1"  SECTION "SLAB"
+
+$ AREA OBJECT LOADS
+  AREALOAD  "F1"  "S1"  TYPE "UNIFF"  DIR "GRAV"  LC "LIVE"  FVAL {area load=2.5}
+
+)";
+
+std::string Fill(std::string_view slot = "", std::string_view word = "") {
+  std::string text;
+  size_t at = 0;
+  bool found = slot.empty();
+  while (true) {
+    const size_t open = kModel.find('{', at);
+    text.append(kModel.substr(at, open - at));
+    if (open == std::string_view::npos) break;
+    const size_t equals = kModel.find('=', open), close = kModel.find('}', open);
+    const std::string_view name = kModel.substr(open + 1, equals - open - 1);
+    if (name == slot) {
+      text.append(word);
+      found = true;
+    } else {
+      text.append(kModel.substr(equals + 1, close - equals - 1));
+    }
+    at = close + 1;
+  }
+  EXPECT_TRUE(found) << "no slot " << slot;
+  Lines lines = SplitIntoLines(text);
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  text.clear();
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The log lines of a complete conversion of kModel.
+const Lines kFullLog = {
+    "导入ETABS模型",
+    "导入楼层信息 NSTORY = 2",
+    "导入材料信息 NMAT = 1",
+    "导入框架截面信息 NFrameSec = 6",
+    "导入平面结点 NNode = 4",
+    "导入空间结点 NJoint = 12",
+    "导入结点约束 NFix = 1",
+    "导入线单元几何信息 Nline = 2",
+    "导入面单元几何信息 NArea = 1",
+    "导入墙壳截面信息 NWsec = 1",
+    "导入框架单元信息 NFrame = 2",
+    "导入框架单元的荷载",
+    "导入墙板单元信息 NShell = 1",
+    "导入面单元的荷载",
+    "",
+    "================================================",
+    "导入模型完成",
+};
+
+TEST_F(BadInputs, TheModelItselfConverts) {
+  Write("in.e2k", Fill());
+  const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with(Joined(kFullLog) + "\n生成 ANSYS 命令流\n")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("\n已经生成ANSYS INPUT文件至指定目录\n")) << run.out;
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"in.e2k", "out.ans"}));
+}
+
+// How each kind of conversion answers each bad word.
+enum Kind { kDecimal, kHundredths, kWhole };
+
+struct BadWord {
+  std::string word;
+  std::string decimal, hundredths, whole;  // the message, "" when it converts
+};
+
+const BadWord kBadWords[] = {
+    {"", "'' is not a valid floating point value", "'' is not a valid floating point value",
+     "'' is not a valid integer value"},
+    {"1,5", "'1,5' is not a valid floating point value", "'1,5' is not a valid floating point value",
+     "'1,5' is not a valid integer value"},
+    {"1E400", "Floating point overflow", "Invalid floating point operation",
+     "'1E400' is not a valid integer value"},
+    {"0x10", "'0x10' is not a valid floating point value", "'0x10' is not a valid floating point value",
+     ""},
+    {"$10", "'$10' is not a valid floating point value", "'$10' is not a valid floating point value", ""},
+    {"-", "'-' is not a valid floating point value", "'-' is not a valid floating point value",
+     "'-' is not a valid integer value"},
+    {"+", "'+' is not a valid floating point value", "'+' is not a valid floating point value",
+     "'+' is not a valid integer value"},
+};
+
+struct Slot {
+  std::string name;
+  Kind kind;
+  size_t log_lines;  // log lines printed before the section that reads it stops
+};
+
+// Every numeric position the readers read, in the order of the import.
+const Slot kSlots[] = {
+    {"story height", kDecimal, 1},  {"base elevation", kDecimal, 1},
+    {"density", kDecimal, 2},       {"modulus", kDecimal, 2},
+    {"poisson", kDecimal, 2},       {"rectangular d", kDecimal, 3},
+    {"rectangular b", kDecimal, 3}, {"pipe d", kDecimal, 3},
+    {"pipe t", kDecimal, 3},        {"circle d", kDecimal, 3},
+    {"i d", kDecimal, 3},           {"i b", kDecimal, 3},
+    {"i tf", kDecimal, 3},          {"i tw", kDecimal, 3},
+    {"box d", kDecimal, 3},         {"box b", kDecimal, 3},
+    {"box tf", kDecimal, 3},        {"box tw", kDecimal, 3},
+    {"channel d", kDecimal, 3},     {"channel b", kDecimal, 3},
+    {"channel tf", kDecimal, 3},    {"channel tw", kDecimal, 3},
+    {"point x", kHundredths, 4},    {"point y", kHundredths, 4},
+    {"area points", kWhole, 8},     {"thickness", kDecimal, 9},
+    {"angle", kDecimal, 10},        {"line load", kDecimal, 11},
+    {"area load", kDecimal, 13},
+};
+
+TEST_F(BadInputs, BadNumbersInEveryPositionStopTheImport) {
+  for (const Slot& slot : kSlots) {
+    for (const BadWord& bad : kBadWords) {
+      const std::string& message = slot.kind == kDecimal      ? bad.decimal
+                                   : slot.kind == kHundredths ? bad.hundredths
+                                                              : bad.whole;
+      SCOPED_TRACE(slot.name + " = '" + bad.word + "'");
+      Write("in.e2k", Fill(slot.name, bad.word));
+      Write("out.ans", "previous stream\r\n");
+      const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
+      if (message.empty()) {  // a hexadecimal point count is a whole number
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        continue;
+      }
+      EXPECT_EQ(run.err, message + ".\n");
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, Joined(Lines(kFullLog.begin(), kFullLog.begin() + static_cast<long>(slot.log_lines))) + "\n");
+      EXPECT_EQ(ReadFileBytes(Path("out.ans")), "previous stream\r\n");
+      EXPECT_EQ(Listing(), (std::vector<std::string>{"in.e2k", "out.ans"}));
+    }
+  }
+}
+
+TEST_F(BadInputs, CoordinatesTooLargeToRoundStopTheImport) {
+  const struct {
+    std::string word, err;
+  } cases[] = {
+      {"1E17", "Invalid floating point operation.\n"},
+      {"-1E17", "Invalid floating point operation.\n"},
+      {"9.3E16", "Invalid floating point operation.\n"},
+      {"9.2E16", ""},  // 100 times it still fits 64 bits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    Write("in.e2k", Fill("point y", c.word));
+    const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.err.empty() ? 0 : 1);
+    EXPECT_EQ(fs::exists(Path("out.ans")), c.err.empty());
+    fs::remove(Path("out.ans"));
+  }
+}
+
+// Files that are not e2k models, or not whole ones.
+TEST_F(BadInputs, BrokenFilesStopTheImport) {
+  const std::string model = Fill();
+  std::string binary;
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    binary += static_cast<char>(seed >> 24);
+  }
+  const std::string story_header = "$ STORIES - IN SEQUENCE FROM TOP\n";
+  std::string no_stories = model;
+  no_stories.replace(no_stories.find(story_header), story_header.size(), "$ STORYS\n");
+  const std::string at_first_line = model.substr(model.find(story_header));
+  std::string header_then_empty = model;
+  header_then_empty.insert(header_then_empty.find(story_header) + story_header.size(), "\n");
+  std::string nul_inside = model;
+  nul_inside.insert(nul_inside.find(story_header) + 10, std::string(1, '\0'));
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string err;
+    Lines log;
+  } cases[] = {
+      {"empty file", "", "Range check error.\n", {"导入ETABS模型"}},
+      {"no story header", no_stories, "Range check error.\n", {"导入ETABS模型"}},
+      {"story header at the first line", at_first_line, "Range check error.\n", {"导入ETABS模型"}},
+      {"story header without an empty line after it",
+       "$ File\n$ STORIES - IN SEQUENCE FROM TOP\n  STORY \"S1\"  HEIGHT 3\n  STORY \"BASE\"  ELEV 0",
+       "Range check error.\n", {"导入ETABS模型"}},
+      {"points header again at the end, without an empty line after it", model + "$ POINT COORDINATES\n  POINT \"9\"  1 1\n",
+       "Range check error.\n", Lines(kFullLog.begin(), kFullLog.begin() + 4)},
+      {"story header directly followed by the empty line", header_then_empty,
+       "'FROM' is not a valid floating point value.\n", {"导入ETABS模型"}},
+      {"NUL inside the story header", nul_inside, "Range check error.\n", {"导入ETABS模型"}},
+      {"binary bytes", binary, "Range check error.\n", {"导入ETABS模型"}},
+      {"one line of 100000 characters", std::string(100000, 'x'),
+       "Range check error.\n", {"导入ETABS模型"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool existing : {false, true}) {
+      fs::remove(Path("out.ans"));
+      if (existing) Write("out.ans", "previous stream\r\n");
+      Write("in.e2k", c.bytes);
+      const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
+      EXPECT_EQ(run.err, c.err);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, Joined(c.log) + "\n");
+      if (existing) {
+        EXPECT_EQ(ReadFileBytes(Path("out.ans")), "previous stream\r\n");
+        EXPECT_EQ(Listing(), (std::vector<std::string>{"in.e2k", "out.ans"}));
+      } else {
+        EXPECT_EQ(Listing(), std::vector<std::string>{"in.e2k"});
+      }
+    }
+  }
+}
+
+// Line ends and NUL bytes that change nothing: the stream is the one of the
+// model written with LF line ends.
+TEST_F(BadInputs, LineEndsAndTrailingNulConvertAlike) {
+  const std::string model = Fill();
+  Write("lf.e2k", model);
+  ASSERT_EQ(Convert({Path("lf.e2k"), Path("lf.ans")}).status, 0);
+  const std::string expected = ReadFileBytes(Path("lf.ans"));
+  auto replaced = [&](std::string_view end) {
+    std::string text;
+    for (char c : model) {
+      if (c == '\n') text += end;
+      else text += c;
+    }
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"CR only", replaced("\r")},
+      {"CR LF", replaced("\r\n")},
+      {"NUL after the model", model + std::string(1, '\0') + "$ STORIES - IN SEQUENCE FROM TOP\n"},
+      {"no line end after the last line", model.substr(0, model.size() - 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("in.e2k", c.bytes);
+    const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(ReadFileBytes(Path("out.ans")), expected);
+  }
+}
+
+TEST_F(BadInputs, InputsThatCannotBeOpened) {
+  fs::create_directories(Path("folder.e2k"));
+  const struct {
+    std::string input, err;
+  } cases[] = {
+      {Path("folder.e2k"), "Cannot open file \"" + Path("folder.e2k") + "\". Is a directory.\n"},
+      {Path("missing.e2k"), "Cannot open file \"" + Path("missing.e2k") + "\". No such file or directory.\n"},
+      {Path("missing/in.e2k"),
+       "Cannot open file \"" + Path("missing/in.e2k") + "\". No such file or directory.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    const CliResult run = Convert({c.input, Path("out.ans")});
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Listing(), std::vector<std::string>{"folder.e2k"});
+  }
+}
+
+// The import completes; the save fails and leaves nothing behind. Permission
+// bits do not stop the superuser, so the outputs here are refused by the
+// file system's shape: a missing folder, a plain file standing as a folder,
+// a folder standing as the file.
+TEST_F(BadInputs, OutputsThatCannotBeWritten) {
+  Write("in.e2k", Fill());
+  Write("plain.txt", "plain\n");
+  fs::create_directories(Path("folder.ans"));
+  const struct {
+    std::string output, err;
+  } cases[] = {
+      {Path("missing/out.ans"),
+       "Cannot create file \"" + Path("missing/out.ans") + "\". No such file or directory.\n"},
+      {Path("plain.txt/out.ans"), "Cannot create file \"" + Path("plain.txt/out.ans") + "\". Not a directory.\n"},
+      {Path("folder.ans"), "Cannot create file \"" + Path("folder.ans") + "\". Is a directory.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    const CliResult run = Convert({Path("in.e2k"), c.output});
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, 1);
+    // The whole import and the export's progress lines, not its closing lines.
+    EXPECT_TRUE(run.out.starts_with(Joined(kFullLog) + "\n")) << run.out;
+    EXPECT_EQ(run.LastLogLine(), "(10)生成节点约束");
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"folder.ans", "in.e2k", "plain.txt"}));
+    EXPECT_TRUE(fs::is_empty(Path("folder.ans")));
+    EXPECT_EQ(ReadFileBytes(Path("plain.txt")), "plain\n");
+  }
+}
+
+TEST_F(BadInputs, OutputThatIsTheInput) {
+  const std::string model = Fill();
+  Write("in.e2k", model);
+  fs::create_hard_link(Path("in.e2k"), Path("link.e2k"));
+  fs::create_directories(Path("sub"));
+  for (const std::string& output :
+       {Path("in.e2k"), (dir_ / "sub" / ".." / "in.e2k").string(), Path("link.e2k")}) {
+    SCOPED_TRACE(output);
+    const CliResult run = Convert({Path("in.e2k"), output});
+    EXPECT_EQ(run.err, "The output file \"" + output + "\" is the input file; choose another name.\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadFileBytes(Path("in.e2k")), model);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"in.e2k", "link.e2k", "sub"}));
+  }
+}
+
+TEST_F(BadInputs, WrongArgumentsPrintTheUsage) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {}, {Path("in.e2k")}, {Path("in.e2k"), Path("out.ans"), "x"}, {"", Path("out.ans")},
+           {Path("in.e2k"), ""}, {"-v", Path("out.ans")}}) {
+    const CliResult run = Convert(args);
+    EXPECT_EQ(run.err, "usage: corvane-convert INPUT.e2k OUTPUT.ans\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_TRUE(Listing().empty());
+}
+
+// --- Limits ---------------------------------------------------------------
+
+// The stories section of `stories` stories, then `points` plan points.
+std::string StoriesOverPoints(int stories, int points) {
+  std::string text = "$ File\n$ STORIES - IN SEQUENCE FROM TOP\n";
+  for (int k = stories; k >= 1; --k) text += "  STORY \"S" + std::to_string(k) + "\"  HEIGHT 3\n";
+  text += "  STORY \"BASE\"  ELEV 0\n\n$ POINT COORDINATES\n";
+  for (int p = 1; p <= points; ++p)
+    text += "  POINT \"" + std::to_string(p) + "\"  " + std::to_string(p % 1000) + " " +
+            std::to_string(p / 1000) + "\n";
+  return text + "\n";
+}
+
+TEST(Limits, AJointTableTooLargeForMemoryIsRefusedBeforeItIsMade) {
+  // Ten thousand stories over a hundred thousand points ask for a billion
+  // joints: 32 GB that are never asked of the system.
+  Session s;
+  EXPECT_EQ(s.Import(StoriesOverPoints(10000, 100000)), "Out of memory");
+  EXPECT_EQ(s.log.lines.back(), "导入平面结点 NNode = 100000");
+  EXPECT_EQ(s.model().NJoint, 0);
+  EXPECT_EQ(s.model().JointTab.Length(), 0);
+}
+
+TEST(Limits, AJointCountBeyondThirtyTwoBitsIsARangeError) {
+  // (30000 + 2) * 100000 + 1 joints do not fit a 32-bit count.
+  Session s;
+  EXPECT_EQ(s.Import(StoriesOverPoints(30000, 100000)), "Range check error");
+  EXPECT_EQ(s.log.lines.back(), "导入平面结点 NNode = 100000");
+  EXPECT_EQ(s.model().JointTab.Length(), 0);
+}
+
+TEST(Limits, TableLengthsAreCheckedBeforeAnyAllocation) {
+  EXPECT_NO_THROW(CheckTableLength(0, 32));
+  EXPECT_NO_THROW(CheckTableLength((1LL << 30) / 32, 32));
+  const struct {
+    long long length;
+    size_t record_size;
+    const char* error;
+  } cases[] = {
+      {-1, 32, "Range check error"},
+      {2147483648LL, 1, "Range check error"},
+      {(1LL << 30) / 32 + 1, 32, "Out of memory"},
+      {2147483647LL, 32, "Out of memory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    try {
+      CheckTableLength(c.length, c.record_size);
+      ADD_FAILURE() << "accepted";
+    } catch (const Error& error) {
+      EXPECT_STREQ(error.what(), c.error);
+    }
+  }
+}
+
+TEST(Limits, AFileOfTooManyLinesIsRefusedBeforeTheListIsMade) {
+  // A line costs a text object, so 32 Mi empty lines would take 1 GiB.
+  for (const char* end : {"\n", "\r"}) {
+    try {
+      SplitIntoLines(std::string(size_t{1} << 25, *end));
+      ADD_FAILURE() << "accepted";
+    } catch (const Error& error) {
+      EXPECT_STREQ(error.what(), "Out of memory");
+    }
+  }
+}
+
+// Long lines and lines of many words are read as the tokenizer cuts them:
+// at most 38 words, the rest of the line ignored.
+TEST(Limits, LongLinesAndLinesOfManyWords) {
+  std::string many_words;
+  for (int k = 0; k < 20000; ++k) many_words += "  W" + std::to_string(k);
+  const std::string long_name(1 << 20, 'N');
+  Session s;
+  EXPECT_EQ(s.Import(WithStories("  STORY \"" + long_name + "\"  HEIGHT 3" + many_words + "\n" +
+                                     "  STORY \"S1\"  HEIGHT 2" + std::string(1 << 20, ' ') + "X\n" +
+                                     "  STORY \"BASE\"  ELEV 0\n",
+                                 "\n$ POINT COORDINATES\n  POINT \"1\"  0 0\n\n"
+                                 "$ WALL/SLAB/DECK PROPERTIES\n"
+                                 "  SHELLPROP  \"SLAB\"  MATERIAL \"C\"" +
+                                     many_words + "  TB 0.2\n\n")),
+            "");
+  const Model& m = s.model();
+  ASSERT_EQ(m.NSTORY, 2);
+  EXPECT_EQ(m.StoryTab[2].name, long_name);
+  EXPECT_EQ(m.StoryTab[2].elev, 5);
+  EXPECT_EQ(m.StoryTab[1].elev, 2);
+  // "TB" lies far beyond the 38th word: the thickness is never read.
+  ASSERT_EQ(m.NWsec, 1);
+  EXPECT_EQ(m.WallSecTab[1].thickness, 0);
+  EXPECT_EQ(s.cv.scan.Word(38), "W33");
+  EXPECT_EQ(s.cv.scan.Word(39), "");
+}
+
+}  // namespace
+}  // namespace corvane::testing

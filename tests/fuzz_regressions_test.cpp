@@ -1,0 +1,84 @@
+// Every input that ever made the fuzz target fail (fuzz/regressions/), and
+// the seeds it starts from (fuzz/corpus/), run once more the way the fuzz
+// target runs them: a previous model imported, then the file, then the
+// stream built. Each must end with the outcome listed here; under the
+// sanitizer build a fault shows as a report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "fuzz/harness.h"
+#include "tests/test_support.h"
+
+namespace corvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Expected {
+  std::string import_error, export_error;
+};
+
+void ReplayFolder(const std::string& folder, const std::map<std::string, Expected>& expected) {
+  std::set<std::string> seen;
+  for (const auto& entry : fs::directory_iterator(SourcePath(folder))) {
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(folder + "/" + name);
+    seen.insert(name);
+    const auto it = expected.find(name);
+    if (it == expected.end()) {
+      ADD_FAILURE() << "a file without its outcome in this test";
+      continue;
+    }
+    const fuzzing::Outcome outcome = fuzzing::ConvertInMemory(ReadFileBytes(entry.path().string()));
+    EXPECT_EQ(outcome.import_error, it->second.import_error);
+    EXPECT_EQ(outcome.export_error, it->second.export_error);
+    if (outcome.export_error.empty()) {
+      ASSERT_GE(outcome.stream.size(), 2u);
+      EXPECT_EQ(outcome.stream[outcome.stream.size() - 2], "FINISH");
+    }
+  }
+  for (const auto& [name, outcome] : expected) EXPECT_TRUE(seen.count(name)) << folder << "/" << name << " is missing";
+}
+
+// Found by the fuzz target, each with what it showed before it was mended:
+TEST(FuzzRegressions, ReplayWithTheirOutcomes) {
+  ReplayFolder("fuzz/regressions",
+               {
+                   // The line assigns stopped on an angle of a member whose
+                   // ends coincide, leaving the previous import's NFrame (8)
+                   // beside a frame table sized afresh for 7 lines: the
+                   // export read past the table.
+                   {"stopped-line-assigns-then-export.e2k",
+                    {"Invalid floating point operation", "Range check error"}},
+                   // A drop of -2147483648 stories: the level of the line's
+                   // first point, and of the area's corner, overflowed 32
+                   // bits.
+                   {"newer-line-drop-of-most-negative-whole-number.e2k", {"", ""}},
+                   {"newer-area-drop-of-most-negative-whole-number.e2k", {"", ""}},
+               });
+}
+
+TEST(FuzzRegressions, SeedsConvert) {
+  ReplayFolder("fuzz/corpus", {
+                                  {"tower.e2k", {"", ""}},
+                                  {"stories.e2k", {"", ""}},
+                                  {"materials.e2k", {"", ""}},
+                                  {"frame_sections.e2k", {"", ""}},
+                                  {"points_restraints.e2k", {"", ""}},
+                                  {"lines_areas.e2k", {"", ""}},
+                                  {"assigns_loads.e2k", {"", ""}},
+                                  {"crlf.e2k", {"", ""}},
+                                  {"cr_only.e2k", {"", ""}},
+                                  {"repeated_headers.e2k", {"", ""}},
+                                  {"modern.e2k", {"", ""}},
+                                  {"modern_lb_in.e2k", {"", ""}},
+                                  {"units_kip_ft.e2k", {"", ""}},
+                              });
+}
+
+}  // namespace
+}  // namespace corvane::testing
