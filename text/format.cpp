@@ -261,6 +261,52 @@ void AppendGeneral(std::string& out, Extended value) {
   out.append(exponent, static_cast<size_t>(end - exponent));
 }
 
+constexpr std::uint64_t kPowersOfTen[kDigits + 1] = {
+    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
+    100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL,
+    10000000000000ULL, 100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
+    100000000000000000ULL, 1000000000000000000ULL};
+
+// %0.pE of a finite non-zero value in the usual range, cut straight from the
+// 18 digits as a whole number: the same as cutting the digit text, a half
+// of the first digit cut off going away from zero. False when the value or
+// the digit count is outside what this handles.
+bool AppendScientificExact(std::string& out, Extended value, int significant_digits) {
+  std::uint64_t whole = 0;
+  int exponent = 0;
+  if (significant_digits < 1 || significant_digits >= kDigits ||
+      !ExactDigits(std::fabs(value), whole, exponent)) {
+    return false;
+  }
+  const std::uint64_t cut = kPowersOfTen[kDigits - significant_digits];
+  std::uint64_t kept = whole / cut;
+  if (whole % cut >= cut / 2) ++kept;
+  if (kept == kPowersOfTen[significant_digits]) {
+    kept = kPowersOfTen[significant_digits - 1];
+    ++exponent;
+  }
+  if (exponent <= -1000 || exponent >= 1000) return false;
+  char text[kDigits + 8];
+  size_t n = 0;
+  if (value < 0) text[n++] = '-';
+  char* first = text + n;
+  n += static_cast<size_t>(significant_digits) + 1;  // the digits and the separator
+  for (int i = significant_digits; i >= 2; --i) {
+    first[i] = static_cast<char>('0' + kept % 10);
+    kept /= 10;
+  }
+  first[1] = '.';
+  first[0] = static_cast<char>('0' + kept);
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  text[n++] = 'E';
+  text[n++] = exponent < 0 ? '-' : '+';
+  text[n++] = static_cast<char>('0' + magnitude / 100);
+  text[n++] = static_cast<char>('0' + magnitude / 10 % 10);
+  text[n++] = static_cast<char>('0' + magnitude % 10);
+  out.append(text, n);
+  return true;
+}
+
 }  // namespace
 
 void AppendInteger(std::string& out, long long value) {
@@ -276,6 +322,7 @@ void AppendScientific(std::string& out, Extended value, int significant_digits) 
     out += "E+000";
     return;
   }
+  if (AppendScientificExact(out, value, significant_digits)) return;
   Decimal18 d = Decompose(std::fabs(value));
   CutDigits(d, significant_digits);
   if (significant_digits < 1 || significant_digits > kDigits || d.exponent <= -1000 ||
