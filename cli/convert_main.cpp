@@ -12,10 +12,11 @@ namespace {
 constexpr const char* kUsage = "usage: corvane-convert INPUT.e2k OUTPUT.ans";
 
 constexpr const char* kHelp =
-    "Converts an ETABS model (.e2k text file, exported in kN and m) into an\n"
-    "ANSYS command stream (.ans): keypoints, BEAM44 lines for columns, beams\n"
-    "and braces, SHELL63 areas for walls and slabs, materials, beam sections,\n"
-    "shell thicknesses and supports.\n"
+    "Converts an ETABS model (.e2k text file of ETABS 9 or ETABS 2013 to 23)\n"
+    "into an ANSYS command stream (.ans): keypoints, BEAM44 lines for columns,\n"
+    "beams and braces, SHELL63 areas for walls and slabs, materials, beam\n"
+    "sections, shell thicknesses and supports. The stream is in kN and m; a\n"
+    "model exported in other units is converted.\n"
     "\n"
     "The progress lines are printed as the conversion goes. On an error the\n"
     "message goes to standard error and the exit status is 1; a failed import\n"
