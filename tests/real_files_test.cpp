@@ -70,6 +70,11 @@ TEST(RealFiles, EachConvertsWithItsSectionsMaterialsAndThicknesses) {
               << ", no thickness " << t.noThickness << ", no material " << t.noShellMaterial
               << ", no area " << t.noArea << ")\n";
     if (m.NNode <= 0) continue;  // stories, materials and sections only
+    // Every member and every shell of three or four corners lands on its
+    // joints: none of these files has a member or shell on a missing line,
+    // area, point or story.
+    EXPECT_EQ(t.noLine, 0);
+    EXPECT_EQ(t.noArea, 0);
     for (std::int32_t k = 1; k <= m.NFrame; ++k) {
       const tframe& f = m.FrameTab[k];
       if (f.section == 0 || !KnownShape(f.shape)) continue;
