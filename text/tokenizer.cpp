@@ -62,6 +62,14 @@ void AssignStripped(std::string& word, std::string_view text) {
       return;
     }
   }
+  // Lines of a section repeat their keywords: a word equal to the one the
+  // line before left here stays as it is.
+  if (rest.size() == word.size()) {
+    const char* kept = word.data();
+    size_t i = 0;
+    while (i < rest.size() && rest[i] == kept[i]) ++i;
+    if (i == rest.size()) return;
+  }
   word.assign(rest);
 }
 
