@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "reader/modern/newer_layout.h"
 #include "reader/modern/reader.h"
 #include "text/tokenizer.h"

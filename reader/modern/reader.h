@@ -26,7 +26,7 @@ std::string Name(std::string_view word);
 // first); the decimal conversion then decides whether it is one.
 bool LooksNumeric(std::string_view word);
 
-// "DEAD" or "LIVE" in any mix of capitals, as load cases are named.
+// Equal but for capitals: load cases are named "DEAD", "Dead", ...
 bool SameCase(std::string_view a, std::string_view b);
 
 class Reader {
