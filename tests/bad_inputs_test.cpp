@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,21 +124,21 @@ $ AREA OBJECT LOADS
 
 )";
 
-std::string Fill(std::string_view slot = "", std::string_view word = "") {
+std::string Fill(std::string_view model, std::string_view slot, std::string_view word) {
   std::string text;
   size_t at = 0;
   bool found = slot.empty();
   while (true) {
-    const size_t open = kModel.find('{', at);
-    text.append(kModel.substr(at, open - at));
+    const size_t open = model.find('{', at);
+    text.append(model.substr(at, open - at));
     if (open == std::string_view::npos) break;
-    const size_t equals = kModel.find('=', open), close = kModel.find('}', open);
-    const std::string_view name = kModel.substr(open + 1, equals - open - 1);
+    const size_t equals = model.find('=', open), close = model.find('}', open);
+    const std::string_view name = model.substr(open + 1, equals - open - 1);
     if (name == slot) {
       text.append(word);
       found = true;
     } else {
-      text.append(kModel.substr(equals + 1, close - equals - 1));
+      text.append(model.substr(equals + 1, close - equals - 1));
     }
     at = close + 1;
   }
@@ -147,6 +149,8 @@ std::string Fill(std::string_view slot = "", std::string_view word = "") {
   for (const std::string& line : lines) text += line + "\n";
   return text;
 }
+
+std::string Fill(std::string_view slot = "", std::string_view word = "") { return Fill(kModel, slot, word); }
 
 // The log lines of a complete conversion of kModel.
 const Lines kFullLog = {
@@ -169,47 +173,54 @@ const Lines kFullLog = {
     "导入模型完成",
 };
 
-TEST_F(BadInputs, TheModelItselfConverts) {
-  Write("in.e2k", Fill());
-  const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.out.starts_with(Joined(kFullLog) + "\n生成 ANSYS 命令流\n")) << run.out;
-  EXPECT_TRUE(run.out.ends_with("\n已经生成ANSYS INPUT文件至指定目录\n")) << run.out;
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"in.e2k", "out.ans"}));
-}
-
-// How each kind of conversion answers each bad word.
-enum Kind { kDecimal, kHundredths, kWhole };
+// How each kind of conversion answers each bad word. An optional number
+// (the newer layout's depth of a point below its level, and the drops of
+// line and area points) is taken only when its word looks like a number.
+enum Kind { kDecimal, kHundredths, kWhole, kOptionalDecimal, kOptionalWhole };
 
 struct BadWord {
   std::string word;
-  std::string decimal, hundredths, whole;  // the message, "" when it converts
+  std::string message[5];  // by Kind; "" when the file converts
 };
 
 const BadWord kBadWords[] = {
-    {"", "'' is not a valid floating point value", "'' is not a valid floating point value",
-     "'' is not a valid integer value"},
-    {"1,5", "'1,5' is not a valid floating point value", "'1,5' is not a valid floating point value",
-     "'1,5' is not a valid integer value"},
-    {"1E400", "Floating point overflow", "Invalid floating point operation",
-     "'1E400' is not a valid integer value"},
-    {"0x10", "'0x10' is not a valid floating point value", "'0x10' is not a valid floating point value",
-     ""},
-    {"$10", "'$10' is not a valid floating point value", "'$10' is not a valid floating point value", ""},
-    {"-", "'-' is not a valid floating point value", "'-' is not a valid floating point value",
-     "'-' is not a valid integer value"},
-    {"+", "'+' is not a valid floating point value", "'+' is not a valid floating point value",
-     "'+' is not a valid integer value"},
+    {"",
+     {"'' is not a valid floating point value", "'' is not a valid floating point value",
+      "'' is not a valid integer value", "", ""}},
+    {"1,5",
+     {"'1,5' is not a valid floating point value", "'1,5' is not a valid floating point value",
+      "'1,5' is not a valid integer value", "'1,5' is not a valid floating point value",
+      "'1,5' is not a valid integer value"}},
+    {"1E400",
+     {"Floating point overflow", "Invalid floating point operation", "'1E400' is not a valid integer value",
+      "Floating point overflow", "'1E400' is not a valid integer value"}},
+    {"0x10",
+     {"'0x10' is not a valid floating point value", "'0x10' is not a valid floating point value", "",
+      "'0x10' is not a valid floating point value", ""}},
+    {"$10",
+     {"'$10' is not a valid floating point value", "'$10' is not a valid floating point value", "", "",
+      ""}},
+    {"-",
+     {"'-' is not a valid floating point value", "'-' is not a valid floating point value",
+      "'-' is not a valid integer value", "'-' is not a valid floating point value",
+      "'-' is not a valid integer value"}},
+    {"+",
+     {"'+' is not a valid floating point value", "'+' is not a valid floating point value",
+      "'+' is not a valid integer value", "'+' is not a valid floating point value",
+      "'+' is not a valid integer value"}},
 };
 
 struct Slot {
   std::string name;
   Kind kind;
   size_t log_lines;  // log lines printed before the section that reads it stops
+  // The newer layout finds words between blanks, so an empty word can only
+  // be a missing last word; elsewhere the empty case does not exist.
+  bool last_word = true;
 };
 
-// Every numeric position the readers read, in the order of the import.
+// Every numeric position the readers of the version 9 layout read, in the
+// order of the import.
 const Slot kSlots[] = {
     {"story height", kDecimal, 1},  {"base elevation", kDecimal, 1},
     {"density", kDecimal, 2},       {"modulus", kDecimal, 2},
@@ -228,26 +239,170 @@ const Slot kSlots[] = {
     {"area load", kDecimal, 13},
 };
 
+// The same model in the layout of program versions 2013 and later, where
+// values follow their keywords.
+constexpr std::string_view kNewerModel = R"($ File bad inputs, newer layout
+$ PROGRAM INFORMATION
+  PROGRAM  "ETABS 2016"  VERSION "16.2.1"
+
+$ STORIES - IN SEQUENCE FROM TOP
+  STORY "S2"  HEIGHT {story height=3}
+  STORY "S1"  HEIGHT 4  MASTERSTORY "Yes"
+  STORY "Base"  ELEV {base elevation=0}
+
+$ MATERIAL PROPERTIES
+  MATERIAL  "C30"  TYPE "Concrete"  WEIGHTPERVOLUME {weight=23.5}
+  MATERIAL  "C30"  SYMTYPE "Isotropic"  U 0.2  E {modulus=3E+07}
+  MATERIAL  "C30"  U {poisson=0.2}
+  MATERIAL  "S355"  TYPE "Steel"  MASSPERVOLUME {mass=7.85}
+  MATERIAL  "S355"  SYMTYPE "Orthotropic"  E1 {modulus e1=2E+08}
+  MATERIAL  "S355"  U12 {poisson u12=0.3}
+  MATERIAL  "OLD"  W 1  M {density m=2.4}
+
+$ FRAME SECTIONS
+  FRAMESECTION  "R"  MATERIAL "C30"  SHAPE "Concrete Rectangular"  B 0.3  D {d=0.6}
+  FRAMESECTION  "R"  B {b=0.3}
+  FRAMESECTION  "I"  MATERIAL "S355"  SHAPE "Steel I/Wide Flange"  D 0.4  B 0.2  TW 0.01  TF {tf=0.02}
+  FRAMESECTION  "I"  TW {tw=0.01}
+  FRAMESECTION  "P"  MATERIAL "S355"  SHAPE "Steel Pipe"  D 0.2  T {t=0.01}
+
+$ SLAB PROPERTIES
+  SHELLPROP  "Slab1"  PROPTYPE  "Slab"  MATERIAL "C30"  SLABTHICKNESS {slab thickness=0.2}
+
+$ DECK PROPERTIES
+  SHELLPROP  "Deck1"  PROPTYPE  "Deck"  CONCMATERIAL "C30"  DECKSLABDEPTH {deck depth=0.09}
+
+$ WALL PROPERTIES
+  SHELLPROP  "Wall1"  PROPTYPE  "Wall"  MATERIAL "C30"  WALLTHICKNESS {wall thickness=0.25}
+
+$ POINT COORDINATES
+  POINT "1"  {point x=0}  0
+  POINT "2"  5  {point y=0}
+  POINT "3"  5  5  {below=0.5}
+  POINT "4"  0  5
+
+$ LINE CONNECTIVITIES
+  LINE  "C1"  COLUMN  "2"  "2"  {line drop=1}
+  LINE  "B1"  BEAM  "1"  "2"  0
+
+$ AREA CONNECTIVITIES
+  AREA "F1"  FLOOR  {area points=4}  "1"  "2"  "3"  "4"  0  0  0  0
+  AREA "W1"  PANEL  4  "1"  "2"  "2"  "1"  1  1  0  {area drop=0}
+
+$ POINT ASSIGNS
+  POINTASSIGN  "1"  "Base"  RESTRAINT "UX UY UZ"
+
+$ LINE ASSIGNS
+  LINEASSIGN  "C1"  "S1"  SECTION "R"  ANG {angle=90}
+  LINEASSIGN  "B1"  "S1"  SECTION "I"
+
+$ AREA ASSIGNS
+  AREAASSIGN  "F1"  "S1"  SECTION "Slab1"
+  AREAASSIGN  "W1"  "S1"  SECTION "Wall1"
+
+$ FRAME OBJECT LOADS
+  LINELOAD  "B1"  "S1"  TYPE "UNIFF"  DIR "GRAV"  LC "DEAD"  FVAL {line load=5}
+
+$ SHELL OBJECT LOADS
+  AREALOAD  "F1"  "S1"  TYPE "UNIFF"  DIR "GRAV"  LC "LIVE"  FVAL {area load=2}
+
+)";
+
+const Slot kNewerSlots[] = {
+    {"story height", kDecimal, 1},
+    {"base elevation", kDecimal, 1},
+    {"weight", kDecimal, 2},
+    {"modulus", kDecimal, 2},
+    {"poisson", kDecimal, 2},
+    {"mass", kDecimal, 2},
+    {"modulus e1", kDecimal, 2},
+    {"poisson u12", kDecimal, 2},
+    {"density m", kDecimal, 2},
+    {"d", kDecimal, 3},
+    {"b", kDecimal, 3},
+    {"tf", kDecimal, 3},
+    {"tw", kDecimal, 3},
+    {"t", kDecimal, 3},
+    {"point x", kHundredths, 4, false},
+    {"point y", kHundredths, 4},
+    {"below", kOptionalDecimal, 4},
+    {"line drop", kOptionalWhole, 7},
+    {"area points", kWhole, 8, false},
+    {"area drop", kOptionalWhole, 8},
+    {"slab thickness", kDecimal, 9},
+    {"deck depth", kDecimal, 9},
+    {"wall thickness", kDecimal, 9},
+    {"angle", kDecimal, 10},
+    {"line load", kDecimal, 11},
+    {"area load", kDecimal, 13},
+};
+
+const Lines kNewerFullLog = {
+    "导入ETABS模型",
+    "导入楼层信息 NSTORY = 2",
+    "导入材料信息 NMAT = 3",
+    "导入框架截面信息 NFrameSec = 3",
+    "导入平面结点 NNode = 4",
+    "导入空间结点 NJoint = 12",
+    "导入结点约束 NFix = 1",
+    "导入线单元几何信息 Nline = 2",
+    "导入面单元几何信息 NArea = 2",
+    "导入墙壳截面信息 NWsec = 3",
+    "导入框架单元信息 NFrame = 2",
+    "导入框架单元的荷载",
+    "导入墙板单元信息 NShell = 2",
+    "导入面单元的荷载",
+    "",
+    "================================================",
+    "导入模型完成",
+};
+
+const struct Layout {
+  const char* name;
+  std::string_view model;
+  const Lines& log;
+  std::span<const Slot> slots;
+} kLayouts[] = {
+    {"version 9", kModel, kFullLog, kSlots},
+    {"newer", kNewerModel, kNewerFullLog, kNewerSlots},
+};
+
+TEST_F(BadInputs, TheModelsThemselvesConvert) {
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(layout.name);
+    Write("in.e2k", Fill(layout.model, "", ""));
+    const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with(Joined(layout.log) + "\n生成 ANSYS 命令流\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("\n已经生成ANSYS INPUT文件至指定目录\n")) << run.out;
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"in.e2k", "out.ans"}));
+    fs::remove(Path("out.ans"));
+  }
+}
+
 TEST_F(BadInputs, BadNumbersInEveryPositionStopTheImport) {
-  for (const Slot& slot : kSlots) {
-    for (const BadWord& bad : kBadWords) {
-      const std::string& message = slot.kind == kDecimal      ? bad.decimal
-                                   : slot.kind == kHundredths ? bad.hundredths
-                                                              : bad.whole;
-      SCOPED_TRACE(slot.name + " = '" + bad.word + "'");
-      Write("in.e2k", Fill(slot.name, bad.word));
-      Write("out.ans", "previous stream\r\n");
-      const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
-      if (message.empty()) {  // a hexadecimal point count is a whole number
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.status, 0);
-        continue;
+  for (const Layout& layout : kLayouts) {
+    for (const Slot& slot : layout.slots) {
+      for (const BadWord& bad : kBadWords) {
+        if (bad.word.empty() && !slot.last_word) continue;
+        const std::string& message = bad.message[slot.kind];
+        SCOPED_TRACE(std::string(layout.name) + ": " + slot.name + " = '" + bad.word + "'");
+        Write("in.e2k", Fill(layout.model, slot.name, bad.word));
+        Write("out.ans", "previous stream\r\n");
+        const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
+        if (message.empty()) {  // a whole number in hexadecimal, an optional number left out
+          EXPECT_EQ(run.err, "");
+          EXPECT_EQ(run.status, 0);
+          continue;
+        }
+        EXPECT_EQ(run.err, message + ".\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out,
+                  Joined(Lines(layout.log.begin(), layout.log.begin() + static_cast<long>(slot.log_lines))) + "\n");
+        EXPECT_EQ(ReadFileBytes(Path("out.ans")), "previous stream\r\n");
+        EXPECT_EQ(Listing(), (std::vector<std::string>{"in.e2k", "out.ans"}));
       }
-      EXPECT_EQ(run.err, message + ".\n");
-      EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.out, Joined(Lines(kFullLog.begin(), kFullLog.begin() + static_cast<long>(slot.log_lines))) + "\n");
-      EXPECT_EQ(ReadFileBytes(Path("out.ans")), "previous stream\r\n");
-      EXPECT_EQ(Listing(), (std::vector<std::string>{"in.e2k", "out.ans"}));
     }
   }
 }
