@@ -4,11 +4,17 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
 set(CORVANE_MINGW_PREFIX i686-w64-mingw32)
-find_program(CMAKE_C_COMPILER NAMES ${CORVANE_MINGW_PREFIX}-gcc-win32 ${CORVANE_MINGW_PREFIX}-gcc REQUIRED)
-find_program(CMAKE_CXX_COMPILER NAMES ${CORVANE_MINGW_PREFIX}-g++-win32 ${CORVANE_MINGW_PREFIX}-g++ REQUIRED)
+# The programs use the win32 thread model (nothing to ship beside them);
+# GoogleTest needs std::mutex, which only the posix model has.
+set(CORVANE_MINGW_THREADS win32 CACHE STRING "Thread model of the MinGW-w64 compilers: win32 or posix")
+find_program(CMAKE_C_COMPILER NAMES ${CORVANE_MINGW_PREFIX}-gcc-${CORVANE_MINGW_THREADS} REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES ${CORVANE_MINGW_PREFIX}-g++-${CORVANE_MINGW_THREADS} REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${CORVANE_MINGW_PREFIX}-windres REQUIRED)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${CORVANE_MINGW_PREFIX})
+# Libraries built for Windows elsewhere (GoogleTest for the test build) are
+# found under the extra roots.
+set(CORVANE_MINGW_EXTRA_ROOTS "" CACHE STRING "Install prefixes of other Windows builds to search")
+set(CMAKE_FIND_ROOT_PATH /usr/${CORVANE_MINGW_PREFIX} ${CORVANE_MINGW_EXTRA_ROOTS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

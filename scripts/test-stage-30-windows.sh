@@ -4,7 +4,8 @@
 #  1. corvane-convert.exe converts every model in examples/ and a generated
 #     tower: the stream and the log must equal build/corvane-convert's byte
 #     for byte. Also non-ASCII file names, and the refusals.
-#  2. The arithmetic probe prints the same bytes as the Linux build's.
+#  2. The arithmetic probe prints the same bytes as the Linux build's, and
+#     the converter's unit tests pass under Wine.
 #  3. The window starts on a virtual display with its caption, imports an
 #     example and exports it through the real dialogs (the stream equals the
 #     Linux one), asks before overwriting, and closes.
@@ -111,6 +112,36 @@ if [ -x "$linux/corvane-arithmetic-probe" ]; then
   head -n1 "$run/windows/probe.txt" | grep -qx 'extended 1' || fail "no 64-bit significand on Windows"
 else
   echo "   ($linux/corvane-arithmetic-probe missing: skipped)"
+fi
+elapsed $start
+
+start=$SECONDS
+echo "-- the unit tests under Wine (cmake --preset windows-x86-tests)"
+# GoogleTest from Debian's sources, built for Windows with the posix thread
+# model; then the converter's own test program.
+gtest_src=/usr/src/googletest
+if [ -f "$gtest_src/CMakeLists.txt" ]; then
+  gtest_build=build-win-tests/googletest
+  {
+    nice -n 10 cmake -S "$gtest_src" -B "$gtest_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCORVANE_MINGW_THREADS=posix \
+      -DCMAKE_INSTALL_PREFIX="$root/build-win-tests/googletest-install" &&
+      nice -n 10 cmake --build "$gtest_build" -j2 && cmake --install "$gtest_build" &&
+      nice -n 10 cmake --preset windows-x86-tests &&
+      nice -n 10 cmake --build --preset windows-x86-tests
+  } >"$run/unit-build.log" 2>&1 || { tail -30 "$run/unit-build.log"; exit 1; }
+  # Two tests expect Linux's own answers: the system's reason when a folder
+  # in the path is a file (Windows says the path is not found), and a list
+  # size that a 64-bit process refuses before it allocates (a 32-bit one
+  # runs out of memory first, which the programs report the same way).
+  linux_only='BadInputs.OutputsThatCannotBeWritten:Limits.AFileOfTooManyLinesIsRefusedBeforeTheListIsMade'
+  if (cd build-win-tests/corvane && wine ./corvane_tests.exe --gtest_filter="-$linux_only") >"$run/unit.log" 2>&1; then
+    pass "unit tests: $(grep -E '^\[  PASSED  \]' "$run/unit.log" | sed 's/\[  PASSED  \] //')"
+  else
+    fail "unit tests under Wine"; grep -E '^\[  FAILED  \]' "$run/unit.log" | head -20 || true
+  fi
+else
+  echo "   (no GoogleTest sources in $gtest_src: skipped)"
 fi
 elapsed $start
 
