@@ -55,6 +55,7 @@ void ReadAreaAssigns(ImportContext& ctx) {
   const NameIndex areas = IndexNames(m.AreaTab, 1, m.NArea);
   const NameIndex properties = IndexNames(m.WallSecTab, 1, m.NWsec);
   const NameIndex materials = IndexNames(m.MatTab, 1, m.NMAT);
+  JointIndex::Hint corners[5];  // consecutive shells mostly have consecutive corner joints
   for (std::int32_t i = 1; i <= L; ++i) {
     ctx.SplitClean(i);
     if (ctx.Word(4) != "SECTION") continue;
@@ -68,7 +69,7 @@ void ReadAreaAssigns(ImportContext& ctx) {
       ctx.joints.ForEach({corner.x, corner.y, corner.z}, [&](std::int32_t e) {
         s.joint[c] = e;
         if (NamedInAreaLine(s, c)) m.JointTab[e].used = 1;
-      });
+      }, corners[c]);
     }
     properties.ForEach(ctx.Word(5), [&](std::int32_t e) {
       const twallsec& property = m.WallSecTab[e];

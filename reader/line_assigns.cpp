@@ -148,6 +148,7 @@ void ReadLineAssigns(ImportContext& ctx) {
   const NameIndex lines = IndexNames(m.LineTab, 1, m.Nline);
   const NameIndex sections = IndexNames(m.FrameSecTab, 1, m.NFrameSec);
   const NameIndex materials = IndexNames(m.MatTab, 1, m.NMAT);
+  JointIndex::Hint endI, endJ;  // consecutive members mostly end at consecutive joints
   for (std::int32_t i = 1; i <= L; ++i) {
     ctx.SplitClean(i);
     if (ctx.Word(4) != "SECTION") continue;
@@ -159,11 +160,11 @@ void ReadLineAssigns(ImportContext& ctx) {
     ctx.joints.ForEach({f.xI, f.yI, f.zI}, [&](std::int32_t e) {
       f.jointI = e;
       m.JointTab[e].used = 1;
-    });
+    }, endI);
     ctx.joints.ForEach({f.xJ, f.yJ, f.zJ}, [&](std::int32_t e) {
       f.jointJ = e;
       m.JointTab[e].used = 1;
-    });
+    }, endJ);
     if (ctx.Word(6) == "ANG") {
       f.ang = ReadReal(ctx.Word(7));
       CalcFrameKeypoint(f);

@@ -46,43 +46,47 @@ struct TextHash {
 // Chains of equal keys: for each key its first and last index, and for each
 // index the next one with the same key. The keys sit in one array in the
 // order they were first added; an open-addressed table of slots finds them.
+//
+// Added keys wait in a list and go into the table all together before the
+// first lookup that follows, each slot fetched from memory a few keys ahead
+// of its use. A lookup may carry a hint: where the lookup before it found
+// its key. It tries the key after that one first, which is where a file that
+// lists things in the same order as an earlier section has the next one,
+// and goes to the table only when that is not the key.
 template <class Key, class Hash = std::hash<Key>>
 class ChainIndex {
  public:
+  struct Hint {
+    size_t next = 0;
+  };
+
   // Prepares for the indices 0 to `highest_index`, forgetting every key.
   void Reset(std::int32_t highest_index) {
     const size_t count = highest_index < 0 ? 0 : static_cast<size_t>(highest_index) + 1;
     next_.assign(count, kEnd);
     entries_.clear();
-    entries_.reserve(count);
-    Resize(SlotsFor(count));
+    slots_.clear();
+    pending_.clear();
+    pending_.reserve(count);
   }
   // Indices must be added in ascending order.
   void Add(const Key& key, std::int32_t index) {
     if (static_cast<size_t>(index) >= next_.size()) next_.resize(static_cast<size_t>(index) + 1, kEnd);
-    if ((entries_.size() + 1) * 2 > slots_.size()) Resize(SlotsFor(entries_.size() + 1));
-    const std::uint64_t hash = MixBits(Hash{}(key));
-    std::uint32_t& slot = slots_[Probe(key, hash)];
-    if (slot == 0) {
-      entries_.push_back({key, hash, index, index});
-      slot = static_cast<std::uint32_t>(entries_.size());
-      return;
-    }
-    Entry& entry = entries_[slot - 1];
-    next_[static_cast<size_t>(entry.last)] = index;
-    entry.last = index;
+    pending_.push_back({key, MixBits(Hash{}(key)), index});
   }
-  bool Contains(const Key& key) const { return Lookup(key) != nullptr; }
+  bool Contains(const Key& key) const { return Lookup(key, nullptr) != nullptr; }
   // The highest index with this key, or 0.
   std::int32_t Last(const Key& key) const {
-    const Entry* entry = Lookup(key);
+    const Entry* entry = Lookup(key, nullptr);
     return entry ? entry->last : 0;
   }
   template <class Visit>
   void ForEach(const Key& key, Visit visit) const {
-    const Entry* entry = Lookup(key);
-    if (!entry) return;
-    for (std::int32_t i = entry->first; i != kEnd; i = next_[static_cast<size_t>(i)]) visit(i);
+    Visit_(Lookup(key, nullptr), visit);
+  }
+  template <class Visit>
+  void ForEach(const Key& key, Visit visit, Hint& hint) const {
+    Visit_(Lookup(key, &hint), visit);
   }
 
  private:
@@ -92,6 +96,17 @@ class ChainIndex {
     std::uint64_t hash;
     std::int32_t first, last;
   };
+  struct Pending {
+    Key key;
+    std::uint64_t hash;
+    std::int32_t index;
+  };
+
+  template <class Visit>
+  void Visit_(const Entry* entry, Visit& visit) const {
+    if (!entry) return;
+    for (std::int32_t i = entry->first; i != kEnd; i = next_[static_cast<size_t>(i)]) visit(i);
+  }
 
   // At most half of the slots in use.
   static size_t SlotsFor(size_t keys) {
@@ -99,7 +114,7 @@ class ChainIndex {
     while (slots < keys * 2) slots *= 2;
     return slots;
   }
-  void Resize(size_t slots) {
+  void Resize(size_t slots) const {
     slots_.assign(slots, 0);
     for (size_t e = 0; e < entries_.size(); ++e) {
       size_t s = entries_[e].hash & (slots - 1);
@@ -118,15 +133,53 @@ class ChainIndex {
     }
     return s;
   }
-  const Entry* Lookup(const Key& key) const {
+  // Puts the waiting keys into the table, in the order they were added.
+  void Settle() const {
+    if (pending_.empty()) return;
+    const size_t needed = SlotsFor(entries_.size() + pending_.size());
+    if (needed > slots_.size()) Resize(needed);
+    constexpr size_t kAhead = 16;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+#if defined(__GNUC__)
+      if (i + kAhead < pending_.size()) __builtin_prefetch(&slots_[pending_[i + kAhead].hash & mask]);
+#endif
+      const Pending& p = pending_[i];
+      std::uint32_t& slot = slots_[Probe(p.key, p.hash)];
+      if (slot == 0) {
+        entries_.push_back({p.key, p.hash, p.index, p.index});
+        slot = static_cast<std::uint32_t>(entries_.size());
+      } else {
+        Entry& entry = entries_[slot - 1];
+        next_[static_cast<size_t>(entry.last)] = p.index;
+        entry.last = p.index;
+      }
+    }
+    std::vector<Pending>().swap(pending_);
+  }
+  const Entry* Lookup(const Key& key, Hint* hint) const {
+    Settle();
     if (entries_.empty()) return nullptr;
-    const std::uint32_t slot = slots_[Probe(key, MixBits(Hash{}(key)))];
-    return slot == 0 ? nullptr : &entries_[slot - 1];
+    const std::uint64_t hash = MixBits(Hash{}(key));
+    if (hint && hint->next < entries_.size()) {
+      const Entry& guess = entries_[hint->next];
+      if (guess.hash == hash && guess.key == key) {
+        ++hint->next;
+        return &guess;
+      }
+    }
+    const std::uint32_t slot = slots_[Probe(key, hash)];
+    if (slot == 0) return nullptr;
+    if (hint) hint->next = slot;  // the entry after the one found
+    return &entries_[slot - 1];
   }
 
-  std::vector<Entry> entries_;
-  std::vector<std::uint32_t> slots_;  // entry number + 1, 0 for an empty slot
-  std::vector<std::int32_t> next_;
+  // Filled as keys are added and looked up; an index is not shared between
+  // threads.
+  mutable std::vector<Pending> pending_;
+  mutable std::vector<Entry> entries_;
+  mutable std::vector<std::uint32_t> slots_;  // entry number + 1, 0 for an empty slot
+  mutable std::vector<std::int32_t> next_;
 };
 
 // Names are looked up as views into the table they index, which must not

@@ -46,6 +46,8 @@ void ReadUniformLoads(ImportContext& ctx, std::string_view header, Table<Record>
   for (std::int32_t k = 1; k <= count; ++k) {
     byNameAndStory.Add({table[k].name, m.StoryTab[table[k].story].name}, k);
   }
+  // Loads are mostly listed in the order of the assigns.
+  ChainIndex<NameAndStory, NameAndStoryHash>::Hint hint;
   for (std::int32_t i = 1; i <= L; ++i) {
     ctx.SplitClean(i);
     if (ctx.Word(5) != "UNIFF") continue;
@@ -53,7 +55,7 @@ void ReadUniformLoads(ImportContext& ctx, std::string_view header, Table<Record>
     if (!dead && !live) continue;
     byNameAndStory.ForEach({ctx.Word(2), ctx.Word(3)}, [&](std::int32_t k) {
       (dead ? table[k].dead : table[k].live) = ReadReal(ctx.Word(11));
-    });
+    }, hint);
   }
 }
 
