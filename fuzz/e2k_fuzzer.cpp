@@ -1,11 +1,15 @@
 // libFuzzer entry point: any bytes as an e2k file, imported and exported in
-// memory (see harness.h).
+// memory (see harness.h), and its lines cut into words by the fast tokenizer
+// and by the plain one (reference_tokenizer.h), which must agree.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "fuzz/harness.h"
+#include "fuzz/reference_tokenizer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -16,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stream.size() < 2 || stream[stream.size() - 2] != "FINISH") std::abort();
   } else if (outcome.import_error.empty()) {
     std::abort();  // a completed import must always export
+  }
+  const std::string difference = corvane::fuzzing::CompareTokenizers(corvane::SplitIntoLines(bytes));
+  if (!difference.empty()) {
+    std::fprintf(stderr, "the tokenizers differ at %s\n", difference.c_str());
+    std::abort();
   }
   return 0;
 }

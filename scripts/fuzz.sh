@@ -47,7 +47,7 @@ if [ "$status" -eq 0 ]; then
   [ "$workers" -gt 1 ] && parallel=(-fork="$workers")
   (cd "$build" && "$fuzzer" "${options[@]}" "${parallel[@]}" -max_total_time="$seconds" \
     -print_final_stats=1 "$build/corpus" "$root/fuzz/corpus") >"$build/fuzz.log" 2>&1 || status=$?
-  grep -E '^(#[0-9]+.*(DONE|INITED)|stat::)' "$build/fuzz.log" | tail -n 12 || true
+  grep -E '^#[0-9]+|^stat::' "$build/fuzz.log" | grep -v -E 'NEW|REDUCE|pulse' | tail -n 8 || true
 else
   tail -n 60 "$build/replay.log"
 fi

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz/harness.h"
+#include "fuzz/reference_tokenizer.h"
 #include "tests/test_support.h"
 
 namespace corvane::testing {
@@ -33,7 +34,9 @@ void ReplayFolder(const std::string& folder, const std::map<std::string, Expecte
       ADD_FAILURE() << "a file without its outcome in this test";
       continue;
     }
-    const fuzzing::Outcome outcome = fuzzing::ConvertInMemory(ReadFileBytes(entry.path().string()));
+    const std::string bytes = ReadFileBytes(entry.path().string());
+    EXPECT_EQ(fuzzing::CompareTokenizers(SplitIntoLines(bytes)), "");
+    const fuzzing::Outcome outcome = fuzzing::ConvertInMemory(bytes);
     EXPECT_EQ(outcome.import_error, it->second.import_error);
     EXPECT_EQ(outcome.export_error, it->second.export_error);
     if (outcome.export_error.empty()) {
@@ -78,6 +81,37 @@ TEST(FuzzRegressions, SeedsConvert) {
                                   {"modern_lb_in.e2k", {"", ""}},
                                   {"units_kip_ft.e2k", {"", ""}},
                               });
+}
+
+// Every line of up to ten characters made of blanks, quotes and letters, one
+// after the other, and lines of many words and long runs of blanks: the fast
+// tokenizer leaves the words the plain algorithm gives.
+TEST(Tokenizer, AgreesWithThePlainAlgorithm) {
+  Lines lines;
+  const std::string alphabet = " x\"";
+  for (size_t length = 0; length <= 10; ++length) {
+    std::vector<size_t> digits(length, 0);
+    while (true) {
+      std::string line;
+      for (size_t d : digits) line += alphabet[d];
+      lines.push_back(line);
+      size_t k = 0;
+      while (k < length && ++digits[k] == alphabet.size()) digits[k++] = 0;
+      if (k == length) break;
+    }
+  }
+  for (size_t words = 30; words <= 45; ++words) {
+    for (size_t gap = 1; gap <= 5; ++gap) {
+      std::string line(gap - 1, ' ');
+      for (size_t w = 0; w < words; ++w) line += "W" + std::to_string(w) + std::string(gap, ' ');
+      lines.push_back(line);
+      line.pop_back();
+      lines.push_back(line);
+      lines.push_back("  short  line");
+    }
+  }
+  for (size_t run = 1; run <= 100; ++run) lines.push_back("  A" + std::string(run, ' ') + "\"B C\"" + std::string(run % 9, ' '));
+  EXPECT_EQ(fuzzing::CompareTokenizers(lines), "");
 }
 
 }  // namespace
