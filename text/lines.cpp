@@ -1,8 +1,10 @@
 #include "text/lines.h"
 
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,25 +20,59 @@ namespace fs = std::filesystem;
 // like a model table that would not fit.
 constexpr size_t kMaxListBytes = size_t{1} << 30;
 
+namespace {
+
+// A high bit for every zero byte among eight.
+std::uint64_t ZeroBytes(std::uint64_t x) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Calls `visit` with every line of the text, in order, each without its
+// break: CR LF, a lone LF or a lone CR. Breaks are looked for eight
+// characters at a time.
+template <class Visit>
+void ForEachLine(std::string_view bytes, Visit visit) {
+  constexpr std::uint64_t kLf = 0x0A0A0A0A0A0A0A0AULL, kCr = 0x0D0D0D0D0D0D0D0DULL;
+  const char* const begin = bytes.data();
+  const size_t n = bytes.size();
+  size_t start = 0, i = 0;
+  auto line_break = [&] {
+    visit(std::string_view(begin + start, i - start));
+    if (begin[i] == '\r' && i + 1 < n && begin[i + 1] == '\n') ++i;
+    start = ++i;
+  };
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t x;
+      std::memcpy(&x, begin + i, 8);
+      if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+      const std::uint64_t breaks = ZeroBytes(x ^ kLf) | ZeroBytes(x ^ kCr);
+      if (breaks == 0) {
+        i += 8;
+        continue;
+      }
+      i += static_cast<size_t>(std::countr_zero(breaks) / 8);
+      line_break();
+    } else if (begin[i] == '\n' || begin[i] == '\r') {
+      line_break();
+    } else {
+      ++i;
+    }
+  }
+  if (start < n) visit(std::string_view(begin + start, n - start));  // the last line, without a break
+}
+
+}  // namespace
+
 Lines SplitIntoLines(std::string_view bytes) {
   if (auto nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-  const size_t n = bytes.size();
   size_t count = 0;
-  for (size_t i = 0; i < n; ++i) {
-    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == n || bytes[i + 1] != '\n'))) ++count;
-  }
+  ForEachLine(bytes, [&](std::string_view) { ++count; });
   if (count >= kMaxListBytes / sizeof(std::string)) throw errors::OutOfMemory();
   Lines lines;
-  lines.reserve(count + 1);
-  size_t start = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(bytes.substr(start, i - start));
-    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) lines.emplace_back(bytes.substr(start));
+  lines.reserve(count);
+  ForEachLine(bytes, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 
@@ -78,6 +114,14 @@ std::string ReadFileBytes(const std::string& path) {
   std::FILE* file = OpenFile(path, "rb");
   if (!file) throw errors::CannotOpen(path, SystemReason(errno));
   std::string bytes;
+  // The size the file has now, read in one piece; anything beyond it (a file
+  // that grows, or one that tells no size) in pieces after it.
+  std::error_code size_ec;
+  const auto size = fs::file_size(PathOf(path), size_ec);
+  if (!size_ec && size > 0 && size < bytes.max_size()) {
+    bytes.resize(static_cast<size_t>(size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  }
   char buffer[1 << 16];
   size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
@@ -98,7 +142,12 @@ static std::string TemporaryNameBeside(const std::string& path) {
          std::to_string(counter++);
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+namespace {
+
+// Writes a new file beside the target with `put` and renames it over the
+// target once it is complete. `put` returns false when a write failed.
+template <class Put>
+void WriteAtomically(const std::string& path, Put put) {
   std::error_code ec;
   if (fs::is_directory(PathOf(path), ec)) throw errors::CannotCreate(path, SystemReason(EISDIR));
   std::string temporary;
@@ -115,7 +164,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (!file) break;
   }
   if (!file) throw errors::CannotCreate(path, SystemReason(errno));
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  bool ok = put(file);
   ok = std::fflush(file) == 0 && ok;
   int error = errno;
   ok = std::fclose(file) == 0 && ok;
@@ -130,8 +179,33 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   throw errors::CannotCreate(path, SystemReason(error));
 }
 
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  WriteAtomically(path, [&](std::FILE* file) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  });
+}
+
+// The lines go out through a block of 1 MiB, each followed by CR LF, so
+// that the stream is never held twice in memory.
 void SaveLines(const std::string& path, const Lines& lines) {
-  WriteFileAtomically(path, JoinLines(lines));
+  WriteAtomically(path, [&](std::FILE* file) {
+    constexpr size_t kBlock = size_t{1} << 20;
+    std::string block;
+    block.reserve(kBlock);
+    auto flush = [&] {
+      const bool written = std::fwrite(block.data(), 1, block.size(), file) == block.size();
+      block.clear();
+      return written;
+    };
+    for (const std::string& line : lines) {
+      if (block.size() + line.size() + 2 > kBlock && !block.empty() && !flush()) return false;
+      block += line;
+      block += "\r\n";
+    }
+    return block.empty() || flush();
+  });
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
