@@ -1,5 +1,7 @@
 #include "writer/export.h"
 
+#include <algorithm>
+
 #include "writer/steps.h"
 
 namespace corvane {
@@ -54,9 +56,22 @@ std::string SafeName(std::string_view name) {
   return safe;
 }
 
+// At least as many lines as the stream will have (a few more when records
+// make no line), so that the list is allocated once at about its size.
+static size_t StreamLinesAtMost(const Model& m) {
+  auto records = [](std::int32_t count, std::int32_t length) {
+    return static_cast<size_t>(std::max(0, std::min(count, length)));
+  };
+  return 64 + records(m.NWsec, m.WallSecTab.Length()) + 5 * records(m.NMAT, m.MatTab.Length()) +
+         3 * records(m.NFrameSec, m.FrameSecTab.Length()) + records(m.NJoint, m.JointTab.Length()) +
+         3 * records(m.NFrame, m.FrameTab.Length()) + 2 * records(m.NShell, m.ShellTab.Length()) +
+         7 * records(m.NFix, m.FixTab.Length());
+}
+
 void BuildStream(Converter& converter) {
   ExportContext ctx(converter);
   converter.OutList.clear();
+  converter.OutList.reserve(StreamLinesAtMost(converter.model));
   ctx.Log("生成 ANSYS 命令流");
   ctx.Log("==============================================");
   WritePreamble(ctx);
