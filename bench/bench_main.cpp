@@ -34,7 +34,9 @@ constexpr const char* kUsage =
     "  --repeat N  runs of every phase; the median is reported (default 3)\n"
     "  --dir DIR   where the model and the stream are written (default: a new\n"
     "              folder in the system's temporary folder, removed afterwards)\n"
-    "  --keep      keeps the files\n";
+    "  --keep      keeps the files\n"
+    "  --steps     also times each section of the import and step of the export\n"
+    "              (from the log lines, first run)\n";
 
 using Clock = std::chrono::steady_clock;
 
@@ -116,37 +118,67 @@ double TimeWrite(const std::string& path, size_t size) {
 
 struct Run {
   double load = 0, import = 0, exportStream = 0, save = 0, read = 0, write = 0;
-  double processor = 0;  // processor time of the four phases
+  // Processor time (user and system) of the same phases.
+  double loadCpu = 0, importCpu = 0, exportCpu = 0, saveCpu = 0;
   double Total() const { return load + import + exportStream + save; }
+  double TotalCpu() const { return loadCpu + importCpu + exportCpu + saveCpu; }
   double Baseline() const { return read + write; }
+};
+
+// The log with the time each line arrived: the import and the export log one
+// line per section or step, so the gaps time the sections.
+class TimingLog : public corvane::LogSink {
+ public:
+  void Clear() override {}
+  void Append(std::string_view line) override { entries.push_back({std::string(line), Clock::now()}); }
+  struct Entry {
+    std::string line;
+    Clock::time_point at;
+  };
+  std::vector<Entry> entries;
 };
 
 struct Sizes {
   long long peak = 0;
   size_t inLines = 0, outLines = 0;
   std::int32_t joints = 0, usedJoints = 0, frames = 0, shells = 0;
+  // Seconds from the previous log line (or the phase's start) to each line.
+  std::vector<std::pair<std::string, double>> steps;
 };
 
 Run ConvertOnce(const std::string& input, const std::string& output, Sizes* sizes) {
   Run run;
-  corvane::MemoryLog log;
+  TimingLog log;
   auto converter = std::make_unique<corvane::Converter>(log);
-  const double p0 = ProcessorSeconds();
-  auto t0 = Clock::now();
+  const double c0 = ProcessorSeconds();
+  const auto t0 = Clock::now();
   converter->InList = corvane::LoadLines(input);
-  auto t1 = Clock::now();
+  const double c1 = ProcessorSeconds();
+  const auto t1 = Clock::now();
   corvane::ImportE2k(*converter);
-  auto t2 = Clock::now();
+  const double c2 = ProcessorSeconds();
+  const auto t2 = Clock::now();
   corvane::BuildStream(*converter);
-  auto t3 = Clock::now();
+  const double c3 = ProcessorSeconds();
+  const auto t3 = Clock::now();
   corvane::SaveLines(output, converter->OutList);
-  auto t4 = Clock::now();
-  run.processor = ProcessorSeconds() - p0;
+  const double c4 = ProcessorSeconds();
+  const auto t4 = Clock::now();
   run.load = Seconds(t0, t1);
   run.import = Seconds(t1, t2);
   run.exportStream = Seconds(t2, t3);
   run.save = Seconds(t3, t4);
+  run.loadCpu = c1 - c0;
+  run.importCpu = c2 - c1;
+  run.exportCpu = c3 - c2;
+  run.saveCpu = c4 - c3;
   if (sizes) {
+    Clock::time_point previous = t1;
+    for (const auto& entry : log.entries) {
+      if (entry.at >= t2 && previous < t2) previous = t2;  // the export starts afresh
+      sizes->steps.push_back({entry.line, Seconds(previous, entry.at)});
+      previous = entry.at;
+    }
     sizes->peak = PeakMemory();
     sizes->inLines = converter->InList.size();
     sizes->outLines = converter->OutList.size();
@@ -165,8 +197,8 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void PrintRow(const char* phase, double seconds, double megabytes) {
-  std::printf("  %-10s %9.3f s %9.1f MB/s\n", phase, seconds, megabytes / seconds);
+void PrintRow(const char* phase, double seconds, double processor, double megabytes) {
+  std::printf("  %-10s %9.3f s %9.1f MB/s %9.3f s\n", phase, seconds, megabytes / seconds, processor);
 }
 
 }  // namespace
@@ -178,6 +210,7 @@ int main(int argc, char** argv) {
   int repeat = 3;
   std::string dir;
   bool keep = false;
+  bool steps = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--repeat" && i + 1 < argc) {
@@ -186,6 +219,8 @@ int main(int argc, char** argv) {
       dir = argv[++i];
     } else if (arg == "--keep") {
       keep = true;
+    } else if (arg == "--steps") {
+      steps = true;
     } else if (arg == "--help" || arg == "-h" || !corvane::bench::ParseTowerSize(arg, spec)) {
       std::fputs(kUsage, arg == "--help" || arg == "-h" ? stdout : stderr);
       return arg == "--help" || arg == "-h" ? 0 : 2;
@@ -253,16 +288,19 @@ int main(int argc, char** argv) {
   std::printf("  input  %8.1f MB %9zu lines\n", inMB, sizes.inLines);
   std::printf("  output %8.1f MB %9zu lines\n", outMB, sizes.outLines);
   std::printf("median of %d runs:\n", repeat);
-  PrintRow("load", median(&Run::load), inMB);
-  PrintRow("import", median(&Run::import), inMB);
-  PrintRow("export", median(&Run::exportStream), outMB);
-  PrintRow("save", median(&Run::save), outMB);
-  PrintRow("total", total, inMB + outMB);
-  std::printf("  %-10s %9.3f s   (processor time of the four phases)\n", "processor",
-              median(&Run::processor));
+  std::printf("  %-10s %11s %14s %11s\n", "phase", "time", "throughput", "processor");
+  PrintRow("load", median(&Run::load), median(&Run::loadCpu), inMB);
+  PrintRow("import", median(&Run::import), median(&Run::importCpu), inMB);
+  PrintRow("export", median(&Run::exportStream), median(&Run::exportCpu), outMB);
+  PrintRow("save", median(&Run::save), median(&Run::saveCpu), outMB);
+  PrintRow("total", total, medianOf([](const Run& r) { return r.TotalCpu(); }), inMB + outMB);
   std::printf("  %-10s %9.3f s   (read input %.3f s, write output %.3f s)\n", "baseline", baseline,
               median(&Run::read), median(&Run::write));
   std::printf("  total / baseline %.1f\n", total / baseline);
+  if (steps) {
+    std::printf("log lines of the first run, each with the time since the line before:\n");
+    for (const auto& [line, seconds] : sizes.steps) std::printf("  %8.3f s  %s\n", seconds, line.c_str());
+  }
   if (sizes.peak > 0) {
     std::printf("peak memory %.1f MB = %.2f x (input + output)%s\n",
                 static_cast<double>(sizes.peak) / 1e6,
