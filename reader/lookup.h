@@ -117,7 +117,7 @@ class ChainIndex {
   void Resize(size_t slots) const {
     slots_.assign(slots, 0);
     for (size_t e = 0; e < entries_.size(); ++e) {
-      size_t s = entries_[e].hash & (slots - 1);
+      size_t s = static_cast<size_t>(entries_[e].hash) & (slots - 1);
       while (slots_[s] != 0) s = (s + 1) & (slots - 1);
       slots_[s] = static_cast<std::uint32_t>(e + 1);
     }
@@ -125,7 +125,7 @@ class ChainIndex {
   // The slot that holds the key, or the empty slot where it would go.
   size_t Probe(const Key& key, std::uint64_t hash) const {
     const size_t mask = slots_.size() - 1;
-    size_t s = hash & mask;
+    size_t s = static_cast<size_t>(hash) & mask;
     while (slots_[s] != 0) {
       const Entry& entry = entries_[slots_[s] - 1];
       if (entry.hash == hash && entry.key == key) return s;
@@ -142,7 +142,7 @@ class ChainIndex {
     const size_t mask = slots_.size() - 1;
     for (size_t i = 0; i < pending_.size(); ++i) {
 #if defined(__GNUC__)
-      if (i + kAhead < pending_.size()) __builtin_prefetch(&slots_[pending_[i + kAhead].hash & mask]);
+      if (i + kAhead < pending_.size()) __builtin_prefetch(&slots_[static_cast<size_t>(pending_[i + kAhead].hash) & mask]);
 #endif
       const Pending& p = pending_[i];
       std::uint32_t& slot = slots_[Probe(p.key, p.hash)];

@@ -143,10 +143,12 @@ std::string Fill(std::string_view model, std::string_view slot, std::string_view
     at = close + 1;
   }
   EXPECT_TRUE(found) << "no slot " << slot;
-  Lines lines = SplitIntoLines(text);
-  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  const Lines lines = SplitIntoLines(text);
   text.clear();
-  for (const std::string& line : lines) text += line + "\n";
+  for (const std::string_view line : lines) {
+    text += line.substr(0, line.find_last_not_of(' ') + 1);
+    text += '\n';
+  }
   return text;
 }
 

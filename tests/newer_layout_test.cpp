@@ -695,8 +695,11 @@ constexpr const char* kParityNewer =
 
 std::string WithoutDensities(const std::string& stream) {
   std::string kept;
-  for (const std::string& line : SplitIntoLines(stream))
-    if (line.rfind("MP,DENS,", 0) != 0) kept += line + "\n";
+  for (const std::string_view line : SplitIntoLines(stream)) {
+    if (line.rfind("MP,DENS,", 0) == 0) continue;
+    kept += line;
+    kept += '\n';
+  }
   return kept;
 }
 

@@ -15,8 +15,8 @@
 namespace corvane {
 namespace fs = std::filesystem;
 
-// A file of very short lines costs far more as a list than as bytes (a
-// text object per line): a list beyond this is refused before it is made,
+// A file of very many short lines: a list of more lines than a list of one
+// text object per line could hold in 1 GiB is refused before it is made,
 // like a model table that would not fit.
 constexpr size_t kMaxListBytes = size_t{1} << 30;
 
@@ -65,28 +65,27 @@ void ForEachLine(std::string_view bytes, Visit visit) {
 
 }  // namespace
 
-Lines SplitIntoLines(std::string_view bytes) {
-  if (auto nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
+namespace {
+
+size_t CountLines(std::string_view bytes) {
   size_t count = 0;
   ForEachLine(bytes, [&](std::string_view) { ++count; });
   if (count >= kMaxListBytes / sizeof(std::string)) throw errors::OutOfMemory();
+  return count;
+}
+
+}  // namespace
+
+Lines SplitIntoLines(std::string_view bytes) {
+  if (auto nul = bytes.find('\0'); nul != std::string_view::npos) bytes = bytes.substr(0, nul);
+  const size_t count = CountLines(bytes);
   Lines lines;
-  lines.reserve(count);
-  ForEachLine(bytes, [&](std::string_view line) { lines.emplace_back(line); });
+  lines.reserve(count, bytes.size() + count + 2);
+  ForEachLine(bytes, [&](std::string_view line) { lines.push_back(line); });
   return lines;
 }
 
-std::string JoinLines(const Lines& lines) {
-  size_t total = 0;
-  for (const auto& line : lines) total += line.size() + 2;
-  std::string text;
-  text.reserve(total);
-  for (const auto& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
+std::string JoinLines(const Lines& lines) { return std::string(lines.Text()); }
 
 // File names are UTF-8 text; the system's own form of a name is made here.
 static fs::path PathOf(const std::string& name) {
@@ -132,7 +131,25 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-Lines LoadLines(const std::string& path) { return SplitIntoLines(ReadFileBytes(path)); }
+// A file whose every line ends in CR LF, as e2k files do, is already the
+// list's text: only the line ends are found, and the bytes are kept as
+// they were read.
+Lines LoadLines(const std::string& path) {
+  std::string bytes = ReadFileBytes(path);
+  if (auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
+  const size_t count = CountLines(bytes);
+  Lines lines;
+  lines.ends_.reserve(count);
+  bool crlf = true;
+  ForEachLine(bytes, [&](std::string_view line) {
+    const auto end = static_cast<size_t>(line.data() + line.size() - bytes.data());
+    lines.ends_.push_back(end);
+    crlf = crlf && end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n';
+  });
+  if (!crlf) return SplitIntoLines(bytes);
+  lines.text_ = std::move(bytes);
+  return lines;
+}
 
 static std::string TemporaryNameBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
@@ -187,26 +204,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   });
 }
 
-// The lines go out through a block of 1 MiB, each followed by CR LF, so
-// that the stream is never held twice in memory.
-void SaveLines(const std::string& path, const Lines& lines) {
-  WriteAtomically(path, [&](std::FILE* file) {
-    constexpr size_t kBlock = size_t{1} << 20;
-    std::string block;
-    block.reserve(kBlock);
-    auto flush = [&] {
-      const bool written = std::fwrite(block.data(), 1, block.size(), file) == block.size();
-      block.clear();
-      return written;
-    };
-    for (const std::string& line : lines) {
-      if (block.size() + line.size() + 2 > kBlock && !block.empty() && !flush()) return false;
-      block += line;
-      block += "\r\n";
-    }
-    return block.empty() || flush();
-  });
-}
+void SaveLines(const std::string& path, const Lines& lines) { WriteFileAtomically(path, lines.Text()); }
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;

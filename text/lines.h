@@ -1,13 +1,117 @@
 #pragma once
 // Text files as lists of lines: the e2k file comes in through LoadLines, the
 // command stream goes out through SaveLines.
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace corvane {
 
-using Lines = std::vector<std::string>;
+// An ordered list of text lines: the lines of the e2k file (InList), the
+// command lines of the stream (OutList), the log. The lines sit one after
+// the other in one block of characters, each followed by CR LF, and the end
+// of each is recorded: the list costs little more than its text, and the
+// block is the file that SaveLines writes. A line reads as a string view,
+// valid until the list changes; lines are only added at the end.
+class Lines {
+ public:
+  using value_type = std::string_view;
+  using size_type = std::size_t;
+  using difference_type = std::ptrdiff_t;
+  using reference = std::string_view;
+  using const_reference = std::string_view;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+
+    const_iterator() = default;
+    const_iterator(const Lines* list, size_t index) : list_(list), index_(index) {}
+    std::string_view operator*() const { return (*list_)[index_]; }
+    std::string_view operator[](difference_type n) const { return (*list_)[Offset(n)]; }
+    const_iterator& operator++() { ++index_; return *this; }
+    const_iterator operator++(int) { const_iterator old = *this; ++index_; return old; }
+    const_iterator& operator--() { --index_; return *this; }
+    const_iterator operator--(int) { const_iterator old = *this; --index_; return old; }
+    const_iterator& operator+=(difference_type n) { index_ = Offset(n); return *this; }
+    const_iterator& operator-=(difference_type n) { index_ = Offset(-n); return *this; }
+    friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+    friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+    friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+      return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
+    friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.index_ <=> b.index_; }
+
+   private:
+    size_t Offset(difference_type n) const { return static_cast<size_t>(static_cast<difference_type>(index_) + n); }
+    const Lines* list_ = nullptr;
+    size_t index_ = 0;
+  };
+  using iterator = const_iterator;
+
+  Lines() = default;
+  Lines(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) push_back(line);
+  }
+  template <class Iterator>
+  Lines(Iterator first, Iterator last) {
+    for (; first != last; ++first) push_back(*first);
+  }
+
+  size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
+  std::string_view operator[](size_t i) const {
+    const size_t start = i == 0 ? 0 : ends_[i - 1] + 2;
+    return std::string_view(text_.data() + start, ends_[i] - start);
+  }
+  std::string_view front() const { return (*this)[0]; }
+  std::string_view back() const { return (*this)[size() - 1]; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+  const_iterator cbegin() const { return begin(); }
+  const_iterator cend() const { return end(); }
+
+  void clear() {
+    text_.clear();
+    ends_.clear();
+  }
+  // Room for `lines` lines of `characters` characters in all, breaks included.
+  void reserve(size_t lines, size_t characters = 0) {
+    ends_.reserve(lines);
+    if (characters > text_.capacity()) text_.reserve(characters);
+  }
+  void push_back(std::string_view line) {
+    text_.append(line);
+    ends_.push_back(text_.size());
+    text_.append("\r\n", 2);
+  }
+  void emplace_back(std::string_view line) { push_back(line); }
+  // Adds the lines at the end, which `at` must be.
+  template <class Iterator>
+  void insert(const_iterator at, Iterator first, Iterator last) {
+    (void)at;
+    for (; first != last; ++first) push_back(*first);
+  }
+
+  // Every line followed by CR LF, the last one included.
+  std::string_view Text() const { return text_; }
+
+  friend bool operator==(const Lines& a, const Lines& b) { return a.ends_ == b.ends_ && a.text_ == b.text_; }
+
+ private:
+  friend Lines LoadLines(const std::string& path);
+  std::string text_;
+  std::vector<size_t> ends_;  // where each line's text ends in text_
+};
 
 // Splits bytes into lines. A line ends at CR LF, at a lone LF or at a lone CR;
 // the break is not part of the line, and a break at the very end adds no empty

@@ -124,7 +124,7 @@ void Scanner::FindSection(const Lines& lines, std::string_view header) {
   SecEnd = 0;
   SecHead = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
+    const std::string_view line = lines[i];
     if (line == header) SecHead = static_cast<std::int32_t>(i);
     if (SecEnd == 0 && SecHead != 0 && IsBlankLine(line)) SecEnd = static_cast<std::int32_t>(i);
   }

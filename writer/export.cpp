@@ -71,7 +71,8 @@ static size_t StreamLinesAtMost(const Model& m) {
 void BuildStream(Converter& converter) {
   ExportContext ctx(converter);
   converter.OutList.clear();
-  converter.OutList.reserve(StreamLinesAtMost(converter.model));
+  const size_t lines = StreamLinesAtMost(converter.model);
+  converter.OutList.reserve(lines, lines * 64);
   ctx.Log("生成 ANSYS 命令流");
   ctx.Log("==============================================");
   WritePreamble(ctx);

@@ -86,7 +86,7 @@ bool IsNewerLayout(const Lines& lines) {
   const long version = newer::ProgramVersion(lines);
   if (version >= 0) return version >= 13;
   bool newerSections = false;
-  for (const std::string& line : lines) {
+  for (const std::string_view line : lines) {
     if (!newer::IsHeader(line)) continue;
     const std::string_view header = newer::Trimmed(line);
     if (header == "$ WALL/SLAB/DECK PROPERTIES" || header == "$ LINE OBJECT LOADS" ||
