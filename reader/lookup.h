@@ -4,6 +4,7 @@
 // keep that: Last() is the highest matching index, and ForEach() visits every
 // match in ascending order.
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -49,15 +50,18 @@ struct TextHash {
 //
 // Added keys wait in a list and go into the table all together before the
 // first lookup that follows, each slot fetched from memory a few keys ahead
-// of its use. A lookup may carry a hint: where the lookup before it found
-// its key. It tries the key after that one first, which is where a file that
-// lists things in the same order as an earlier section has the next one,
-// and goes to the table only when that is not the key.
+// of its use. A lookup may carry a hint: where the lookups before it found
+// their keys. It tries first the key as far on from the last one found as
+// that one was from the one before (the next key, or the next on a grid
+// line, for things listed in the order of an earlier section), then the key
+// right after the last one, and goes to the table only when neither is the
+// key.
 template <class Key, class Hash = std::hash<Key>>
 class ChainIndex {
  public:
   struct Hint {
-    size_t next = 0;
+    size_t last = 0;      // entry of the last key found
+    std::ptrdiff_t step = 1;  // from the key found before it
   };
 
   // Prepares for the indices 0 to `highest_index`, forgetting every key.
@@ -161,16 +165,25 @@ class ChainIndex {
     Settle();
     if (entries_.empty()) return nullptr;
     const std::uint64_t hash = MixBits(Hash{}(key));
-    if (hint && hint->next < entries_.size()) {
-      const Entry& guess = entries_[hint->next];
-      if (guess.hash == hash && guess.key == key) {
-        ++hint->next;
-        return &guess;
+    if (hint) {
+      const auto is_key = [&](std::ptrdiff_t step) {
+        const size_t guess = hint->last + static_cast<size_t>(step);
+        return guess < entries_.size() && entries_[guess].hash == hash && entries_[guess].key == key;
+      };
+      const std::ptrdiff_t step = is_key(hint->step) ? hint->step : hint->step != 1 && is_key(1) ? 1 : 0;
+      if (step != 0) {
+        hint->last += static_cast<size_t>(step);
+        hint->step = step;
+        return &entries_[hint->last];
       }
     }
     const std::uint32_t slot = slots_[Probe(key, hash)];
     if (slot == 0) return nullptr;
-    if (hint) hint->next = slot;  // the entry after the one found
+    if (hint) {
+      const size_t found = slot - 1;
+      hint->step = static_cast<std::ptrdiff_t>(found) - static_cast<std::ptrdiff_t>(hint->last);
+      hint->last = found;
+    }
     return &entries_[slot - 1];
   }
 
