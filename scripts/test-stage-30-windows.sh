@@ -51,6 +51,9 @@ winpath() { winepath -w "$1" 2>/dev/null; }
 # Converts MODEL on both sides into NAME.ans and NAME.log and compares.
 compare_model() {
   local model=$1 name=$2 status_linux=0 status_windows=0
+  # An older file in the way: a conversion replaces it, a failed one keeps it.
+  printf 'older\r\n' >"$run/linux/$name.ans"
+  printf 'older\r\n' >"$run/windows/$name.ans"
   "$linux"/corvane-convert "$model" "$run/linux/$name.ans" >"$run/linux/$name.log" 2>"$run/linux/$name.err" || status_linux=$?
   wine build-win/corvane-convert.exe "$(winpath "$model")" "$(winpath "$run/windows/$name.ans")" \
     >"$run/windows/$name.log" 2>"$run/windows/$name.err" || status_windows=$?
@@ -65,10 +68,14 @@ compare_model() {
     fail "$name: a stream on one side only"
   elif [ "$streams" = 3 ] && ! cmp -s "$run/linux/$name.ans" "$run/windows/$name.ans"; then
     fail "$name: the streams differ"; diff "$run/linux/$name.ans" "$run/windows/$name.ans" | head -5 || true
+  elif [ "$status_linux" = 0 ] && [ "$(head -c 5 "$run/windows/$name.ans")" = older ]; then
+    fail "$name: the older file was not replaced"
+  elif [ "$status_linux" != 0 ] && [ "$(head -c 5 "$run/windows/$name.ans")" != older ]; then
+    fail "$name: a failed conversion changed the older file"
+  elif [ "$status_linux" != 0 ]; then
+    pass "$name: log equal, exit status $status_linux, the older file kept"
   else
-    local size=0
-    [ "$streams" = 3 ] && size=$(wc -c <"$run/linux/$name.ans")
-    pass "$name: stream ($size bytes) and log equal, exit status $status_linux"
+    pass "$name: stream ($(wc -c <"$run/linux/$name.ans") bytes) and log equal"
   fi
 }
 
