@@ -1,5 +1,6 @@
 #include "text/lines.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -107,23 +108,40 @@ static std::FILE* OpenFile(const std::string& name, const char* mode) {
 
 static std::string SystemReason(int error) { return std::generic_category().message(error); }
 
-std::string ReadFileBytes(const std::string& path) {
+namespace {
+
+// Reads a whole file into a text, in pieces of 1 MiB at most; `piece` sees
+// each piece just read, while it is still in the processor's cache.
+template <class Piece>
+std::string ReadWhole(const std::string& path, Piece piece) {
   std::error_code ec;
   if (fs::is_directory(PathOf(path), ec)) throw errors::CannotOpen(path, SystemReason(EISDIR));
   std::FILE* file = OpenFile(path, "rb");
   if (!file) throw errors::CannotOpen(path, SystemReason(errno));
   std::string bytes;
-  // The size the file has now, read in one piece; anything beyond it (a file
-  // that grows, or one that tells no size) in pieces after it.
+  // Room for the size the file has now; a file that grows, or one that
+  // tells no size, gets more as it comes.
   std::error_code size_ec;
   const auto size = fs::file_size(PathOf(path), size_ec);
-  if (!size_ec && size > 0 && size < bytes.max_size()) {
-    bytes.resize(static_cast<size_t>(size));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  if (!size_ec && size > 0 && size < bytes.max_size()) bytes.resize(static_cast<size_t>(size));
+  constexpr size_t kPiece = size_t{1} << 20;
+  size_t used = 0;
+  while (used < bytes.size()) {
+    const size_t got = std::fread(bytes.data() + used, 1, std::min(kPiece, bytes.size() - used), file);
+    if (got == 0) break;
+    piece(std::string_view(bytes.data() + used, got));
+    used += got;
   }
-  char buffer[1 << 16];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+  if (used < bytes.size()) {
+    bytes.resize(used);  // shorter than it said
+  } else {
+    char buffer[1 << 16];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+      bytes.append(buffer, got);
+      piece(std::string_view(bytes.data() + bytes.size() - got, got));
+    }
+  }
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
@@ -131,13 +149,53 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+// Counts the line breaks of a text piece by piece: LF, CR LF and a lone CR
+// each end a line; the text ends at its first NUL.
+class BreakCounter {
+ public:
+  void operator()(std::string_view piece) {
+    if (ended_) return;
+    if (const void* nul = std::memchr(piece.data(), '\0', piece.size())) {
+      piece = piece.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - piece.data()));
+      ended_ = true;
+    }
+    if (piece.empty()) return;
+    if (cr_last_ && piece[0] == '\n') piece.remove_prefix(1);  // the LF of a CR LF counted
+    cr_last_ = false;
+    if (piece.empty()) return;
+    // A piece that ends in the middle of a line leaves that line to the next.
+    ForEachLine(piece, [&](std::string_view line) {
+      if (line.data() + line.size() < piece.data() + piece.size()) ++breaks_;
+    });
+    const char last = piece.back();
+    cr_last_ = last == '\r';
+    text_after_break_ = !(last == '\r' || last == '\n');
+  }
+  // The lines, the last one counted whether or not a break ends it.
+  size_t Lines() const { return breaks_ + (text_after_break_ ? 1 : 0); }
+
+ private:
+  size_t breaks_ = 0;
+  bool cr_last_ = false;
+  bool text_after_break_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+std::string ReadFileBytes(const std::string& path) {
+  return ReadWhole(path, [](std::string_view) {});
+}
+
 // A file whose every line ends in CR LF, as e2k files do, is already the
 // list's text: only the line ends are found, and the bytes are kept as
-// they were read.
+// they were read. The lines are counted as the file is read.
 Lines LoadLines(const std::string& path) {
-  std::string bytes = ReadFileBytes(path);
+  BreakCounter counter;
+  std::string bytes = ReadWhole(path, [&](std::string_view piece) { counter(piece); });
   if (auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
-  const size_t count = CountLines(bytes);
+  const size_t count = counter.Lines();
+  if (count >= kMaxListBytes / sizeof(std::string)) throw errors::OutOfMemory();
   Lines lines;
   lines.ends_.reserve(count);
   bool crlf = true;
