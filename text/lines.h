@@ -95,6 +95,13 @@ class Lines {
     text_.append("\r\n", 2);
   }
   void emplace_back(std::string_view line) { push_back(line); }
+  // Adds a line that `write` appends to the text it is given, in place.
+  template <class Write>
+  void AddLine(Write write) {
+    write(text_);
+    ends_.push_back(text_.size());
+    text_.append("\r\n", 2);
+  }
   // Adds the lines at the end, which `at` must be.
   template <class Iterator>
   void insert(const_iterator at, Iterator first, Iterator last) {

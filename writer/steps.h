@@ -15,15 +15,11 @@ struct ExportContext {
   Converter& cv;
   const Model& m;
   Lines& out;
-  std::string scratch;
 
   void Out(std::string_view line) { out.emplace_back(line); }
-  // The line is formatted in a buffer kept from line to line, so that the
-  // list's line is made once at its final length.
+  // The line is formatted straight into the list's text.
   void Out(std::string_view pattern, std::initializer_list<FormatArg> args) {
-    scratch.clear();
-    AppendFormat(scratch, pattern, args);
-    out.emplace_back(scratch);
+    out.AddLine([&](std::string& text) { AppendFormat(text, pattern, args); });
   }
   void Log(std::string_view line) { cv.Memo1.Append(line); }
 };
