@@ -111,7 +111,8 @@ static std::string SystemReason(int error) { return std::generic_category().mess
 namespace {
 
 // Reads a whole file into a text, in pieces of 1 MiB at most; `piece` sees
-// each piece just read, while it is still in the processor's cache.
+// each piece just read, with its place in the text, while it is still in
+// the processor's cache.
 template <class Piece>
 std::string ReadWhole(const std::string& path, Piece piece) {
   std::error_code ec;
@@ -129,7 +130,7 @@ std::string ReadWhole(const std::string& path, Piece piece) {
   while (used < bytes.size()) {
     const size_t got = std::fread(bytes.data() + used, 1, std::min(kPiece, bytes.size() - used), file);
     if (got == 0) break;
-    piece(std::string_view(bytes.data() + used, got));
+    piece(used, std::string_view(bytes.data() + used, got));
     used += got;
   }
   if (used < bytes.size()) {
@@ -139,7 +140,7 @@ std::string ReadWhole(const std::string& path, Piece piece) {
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
       bytes.append(buffer, got);
-      piece(std::string_view(bytes.data() + bytes.size() - got, got));
+      piece(bytes.size() - got, std::string_view(bytes.data() + bytes.size() - got, got));
     }
   }
   const bool failed = std::ferror(file) != 0;
@@ -149,62 +150,85 @@ std::string ReadWhole(const std::string& path, Piece piece) {
   return bytes;
 }
 
-// Counts the line breaks of a text piece by piece: LF, CR LF and a lone CR
-// each end a line; the text ends at its first NUL.
-class BreakCounter {
+// Finds the line ends of a text piece by piece, as ForEachLine would find
+// them in the whole text: LF, CR LF and a lone CR each end a line, and the
+// text ends at its first NUL. Also tells whether every line ends in CR LF.
+class LineEnds {
  public:
-  void operator()(std::string_view piece) {
+  explicit LineEnds(std::vector<size_t>& ends) : ends_(ends) {}
+
+  void Piece(size_t offset, std::string_view piece) {
     if (ended_) return;
     if (const void* nul = std::memchr(piece.data(), '\0', piece.size())) {
       piece = piece.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - piece.data()));
       ended_ = true;
     }
     if (piece.empty()) return;
-    if (cr_last_ && piece[0] == '\n') piece.remove_prefix(1);  // the LF of a CR LF counted
-    cr_last_ = false;
-    if (piece.empty()) return;
-    // A piece that ends in the middle of a line leaves that line to the next.
+    if (cr_last_) {  // the break before ends in CR: CR LF, or a lone CR
+      if (piece[0] == '\n') {
+        piece.remove_prefix(1);
+        ++offset;
+      } else {
+        crlf_ = false;
+      }
+      cr_last_ = false;
+      if (piece.empty()) return;
+    }
+    const char* const begin = piece.data();
     ForEachLine(piece, [&](std::string_view line) {
-      if (line.data() + line.size() < piece.data() + piece.size()) ++breaks_;
+      const auto end = static_cast<size_t>(line.data() + line.size() - begin);
+      if (end == piece.size()) return;  // a line that goes on in the next piece
+      Add(offset + end);
+      if (piece[end] == '\n') {
+        crlf_ = false;
+      } else if (end + 1 == piece.size()) {
+        cr_last_ = true;
+      } else if (piece[end + 1] != '\n') {
+        crlf_ = false;
+      }
     });
     const char last = piece.back();
-    cr_last_ = last == '\r';
-    text_after_break_ = !(last == '\r' || last == '\n');
+    text_after_break_ = last != '\r' && last != '\n';
   }
-  // The lines, the last one counted whether or not a break ends it.
-  size_t Lines() const { return breaks_ + (text_after_break_ ? 1 : 0); }
+  // After the last piece: the text's length, up to its first NUL.
+  void Finish(size_t length) {
+    if (cr_last_) crlf_ = false;  // a lone CR at the very end
+    if (text_after_break_) {
+      Add(length);  // the last line, without a break
+      crlf_ = false;
+    }
+  }
+  bool AllCrLf() const { return crlf_; }
 
  private:
-  size_t breaks_ = 0;
+  void Add(size_t end) {
+    if (ends_.size() + 1 >= kMaxListBytes / sizeof(std::string)) throw errors::OutOfMemory();
+    ends_.push_back(end);
+  }
+  std::vector<size_t>& ends_;
   bool cr_last_ = false;
   bool text_after_break_ = false;
+  bool crlf_ = true;
   bool ended_ = false;
 };
 
 }  // namespace
 
 std::string ReadFileBytes(const std::string& path) {
-  return ReadWhole(path, [](std::string_view) {});
+  return ReadWhole(path, [](size_t, std::string_view) {});
 }
 
 // A file whose every line ends in CR LF, as e2k files do, is already the
-// list's text: only the line ends are found, and the bytes are kept as
-// they were read. The lines are counted as the file is read.
+// list's text: the line ends are found piece by piece as the file is read,
+// and the bytes are kept as they were read. A file of more lines than the
+// limit is refused as soon as the count reaches it.
 Lines LoadLines(const std::string& path) {
-  BreakCounter counter;
-  std::string bytes = ReadWhole(path, [&](std::string_view piece) { counter(piece); });
-  if (auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
-  const size_t count = counter.Lines();
-  if (count >= kMaxListBytes / sizeof(std::string)) throw errors::OutOfMemory();
   Lines lines;
-  lines.ends_.reserve(count);
-  bool crlf = true;
-  ForEachLine(bytes, [&](std::string_view line) {
-    const auto end = static_cast<size_t>(line.data() + line.size() - bytes.data());
-    lines.ends_.push_back(end);
-    crlf = crlf && end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n';
-  });
-  if (!crlf) return SplitIntoLines(bytes);
+  LineEnds finder(lines.ends_);
+  std::string bytes = ReadWhole(path, [&](size_t offset, std::string_view piece) { finder.Piece(offset, piece); });
+  if (auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
+  finder.Finish(bytes.size());
+  if (!finder.AllCrLf()) return SplitIntoLines(bytes);
   lines.text_ = std::move(bytes);
   return lines;
 }
