@@ -16,9 +16,9 @@
 namespace corvane {
 namespace fs = std::filesystem;
 
-// A file of very many short lines: a list of more lines than a list of one
-// text object per line could hold in 1 GiB is refused before it is made,
-// like a model table that would not fit.
+// A file of very many short lines is refused, like a model table that would
+// not fit: at most as many lines as a list of one text object per line
+// would hold in 1 GiB.
 constexpr size_t kMaxListBytes = size_t{1} << 30;
 
 namespace {
@@ -63,10 +63,6 @@ void ForEachLine(std::string_view bytes, Visit visit) {
   }
   if (start < n) visit(std::string_view(begin + start, n - start));  // the last line, without a break
 }
-
-}  // namespace
-
-namespace {
 
 size_t CountLines(std::string_view bytes) {
   size_t count = 0;
