@@ -29,7 +29,7 @@ using corvane::bench::TowerSpec;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: corvane-bench [SIZE] [--repeat N] [--dir DIR] [--keep]\n"
+    "usage: corvane-bench [SIZE] [--repeat N] [--dir DIR] [--keep] [--steps]\n"
     "  SIZE        stories x bays in x x bays in y, default 60x40x40\n"
     "  --repeat N  runs of every phase; the median is reported (default 3)\n"
     "  --dir DIR   where the model and the stream are written (default: a new\n"
@@ -298,7 +298,8 @@ int main(int argc, char** argv) {
               median(&Run::read), median(&Run::write));
   std::printf("  total / baseline %.1f\n", total / baseline);
   if (steps) {
-    std::printf("log lines of the first run, each with the time since the line before:\n");
+    std::printf("log lines of the first run, each after the time since the line before (an import\n"
+                "section logs as it ends, an export step as it starts):\n");
     for (const auto& [line, seconds] : sizes.steps) std::printf("  %8.3f s  %s\n", seconds, line.c_str());
   }
   if (sizes.peak > 0) {
