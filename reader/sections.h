@@ -28,8 +28,7 @@ struct ImportContext {
   void Split(std::int32_t i) { scan.SplitLine(lines[static_cast<size_t>(scan.SecHead + i)]); }
   // Empties words 1 to 40 and splits line SecHead + i.
   void SplitClean(std::int32_t i) {
-    scan.EmptyWords(40);
-    Split(i);
+    scan.SplitLine(lines[static_cast<size_t>(scan.SecHead + i)], 40);
   }
   // A view, so that a comparison with a literal looks at the length first.
   std::string_view Word(int k) const { return scan.Word(k); }

@@ -55,27 +55,35 @@ void AssignStripped(std::string& word, std::string_view text) {
   from += static_cast<size_t>(from < to && text[from] == '"');
   to -= static_cast<size_t>(from < to && text[to - 1] == '"');
   const std::string_view rest = text.substr(from, to - from);
-  for (char c : rest) {
-    if (c == ' ' || c == '"') {
-      word.clear();
-      AppendStripped(word, rest);
-      return;
-    }
-  }
-  // Lines of a section repeat their keywords: a word equal to the one the
-  // line before left here stays as it is.
-  if (rest.size() == word.size()) {
+  // One look at every character: is it a blank or a quote, and is it the
+  // character the word already holds? Lines of a section repeat their
+  // keywords, and a word equal to the one the line before left here stays
+  // as it is.
+  unsigned special = 0;
+  bool same = rest.size() == word.size();
+  if (same) {
     const char* kept = word.data();
-    size_t i = 0;
-    while (i < rest.size() && rest[i] == kept[i]) ++i;
-    if (i == rest.size()) return;
+    unsigned differ = 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      const auto c = static_cast<unsigned char>(rest[i]);
+      special |= static_cast<unsigned>((c | 2u) == '"');  // a blank or a quote
+      differ |= c ^ static_cast<unsigned char>(kept[i]);
+    }
+    same = differ == 0;
+  } else {
+    for (const char c : rest) special |= static_cast<unsigned>((static_cast<unsigned char>(c) | 2u) == '"');
   }
-  word.assign(rest);
+  if (special) {
+    word.clear();
+    AppendStripped(word, rest);
+  } else if (!same) {
+    word.assign(rest);
+  }
 }
 
 }  // namespace
 
-void Scanner::SplitLine(std::string_view line) {
+void Scanner::SplitLine(std::string_view line, int last) {
   constexpr int kMaxBoundaries = 40;
   // Positions count from 1; position 0 looks at the first character again,
   // so a leading blank records 0 and never 1. A blank at position i is
@@ -115,9 +123,9 @@ void Scanner::SplitLine(std::string_view line) {
     }
     written = m;
   }
-  const int top = filled_ < 30 ? filled_ : 30;
+  const int top = filled_ < last ? filled_ : last;
   for (int k = written + 1; k <= top; ++k) Tokens[static_cast<size_t>(k)].clear();
-  filled_ = filled_ > 30 ? std::max(filled_, written) : written;
+  filled_ = filled_ > last ? std::max(filled_, written) : written;
 }
 
 void Scanner::FindSection(const Lines& lines, std::string_view header) {

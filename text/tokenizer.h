@@ -28,7 +28,12 @@ struct Scanner {
   // Boundaries are the positions of blanks, a run of blanks recording every
   // other one; a word runs from one boundary to the next with blanks and
   // quotes removed. At most 40 boundaries are kept, so at most 38 words.
-  void SplitLine(std::string_view line);
+  void SplitLine(std::string_view line) { SplitLine(line, 30); }
+
+  // The same as EmptyWords(last) followed by SplitLine(line), for `last`
+  // from 30 to 50, without emptying the words that the line then writes:
+  // a word equal to the one already there is kept as it is.
+  void SplitLine(std::string_view line, int last);
 
   // Scans all lines for `header` (whole line, exact) and sets SecHead and
   // SecEnd. The section's body is lines SecHead + 1 to SecEnd - 1.
