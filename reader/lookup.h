@@ -48,9 +48,9 @@ struct TextHash {
 // index the next one with the same key. The keys sit in one array in the
 // order they were first added; an open-addressed table of slots finds them.
 //
-// Added keys wait in a list and go into the table all together before the
-// first lookup that follows, each slot fetched from memory a few keys ahead
-// of its use. A lookup may carry a hint: where the lookups before it found
+// Added keys wait at the end of the array and go into the table all
+// together before the first lookup that follows, each slot fetched from
+// memory a few keys ahead of its use. A lookup may carry a hint: where the lookups before it found
 // their keys. It tries first the key as far on from the last one found as
 // that one was from the one before (the next key, or the next on a grid
 // line, for things listed in the order of an earlier section), then the key
@@ -69,14 +69,14 @@ class ChainIndex {
     const size_t count = highest_index < 0 ? 0 : static_cast<size_t>(highest_index) + 1;
     next_.assign(count, kEnd);
     entries_.clear();
+    entries_.reserve(count);
+    settled_ = 0;
     slots_.clear();
-    pending_.clear();
-    pending_.reserve(count);
   }
   // Indices must be added in ascending order.
   void Add(const Key& key, std::int32_t index) {
     if (static_cast<size_t>(index) >= next_.size()) next_.resize(static_cast<size_t>(index) + 1, kEnd);
-    pending_.push_back({key, MixBits(Hash{}(key)), index});
+    entries_.push_back({key, MixBits(Hash{}(key)), index, index});
   }
   bool Contains(const Key& key) const { return Lookup(key, nullptr) != nullptr; }
   // The highest index with this key, or 0.
@@ -100,11 +100,6 @@ class ChainIndex {
     std::uint64_t hash;
     std::int32_t first, last;
   };
-  struct Pending {
-    Key key;
-    std::uint64_t hash;
-    std::int32_t index;
-  };
 
   template <class Visit>
   void Visit_(const Entry* entry, Visit& visit) const {
@@ -120,7 +115,7 @@ class ChainIndex {
   }
   void Resize(size_t slots) const {
     slots_.assign(slots, 0);
-    for (size_t e = 0; e < entries_.size(); ++e) {
+    for (size_t e = 0; e < settled_; ++e) {
       size_t s = static_cast<size_t>(entries_[e].hash) & (slots - 1);
       while (slots_[s] != 0) s = (s + 1) & (slots - 1);
       slots_[s] = static_cast<std::uint32_t>(e + 1);
@@ -137,29 +132,34 @@ class ChainIndex {
     }
     return s;
   }
-  // Puts the waiting keys into the table, in the order they were added.
+  // Puts the waiting keys (the entries after the settled ones, one per key
+  // added) into the table, in the order they were added: a new key's entry
+  // moves down to follow the settled ones, a key already there adds its
+  // index to that key's chain.
   void Settle() const {
-    if (pending_.empty()) return;
-    const size_t needed = SlotsFor(entries_.size() + pending_.size());
+    if (settled_ == entries_.size()) return;
+    const size_t needed = SlotsFor(entries_.size());
     if (needed > slots_.size()) Resize(needed);
     constexpr size_t kAhead = 16;
     const size_t mask = slots_.size() - 1;
-    for (size_t i = 0; i < pending_.size(); ++i) {
+    size_t kept = settled_;
+    for (size_t i = settled_; i < entries_.size(); ++i) {
 #if defined(__GNUC__)
-      if (i + kAhead < pending_.size()) __builtin_prefetch(&slots_[static_cast<size_t>(pending_[i + kAhead].hash) & mask]);
+      if (i + kAhead < entries_.size()) __builtin_prefetch(&slots_[static_cast<size_t>(entries_[i + kAhead].hash) & mask]);
 #endif
-      const Pending& p = pending_[i];
-      std::uint32_t& slot = slots_[Probe(p.key, p.hash)];
+      const Entry added = entries_[i];
+      std::uint32_t& slot = slots_[Probe(added.key, added.hash)];
       if (slot == 0) {
-        entries_.push_back({p.key, p.hash, p.index, p.index});
-        slot = static_cast<std::uint32_t>(entries_.size());
+        entries_[kept] = added;
+        slot = static_cast<std::uint32_t>(++kept);
       } else {
         Entry& entry = entries_[slot - 1];
-        next_[static_cast<size_t>(entry.last)] = p.index;
-        entry.last = p.index;
+        next_[static_cast<size_t>(entry.last)] = added.first;
+        entry.last = added.first;
       }
     }
-    std::vector<Pending>().swap(pending_);
+    entries_.resize(kept);
+    settled_ = kept;
   }
   const Entry* Lookup(const Key& key, Hint* hint) const {
     Settle();
@@ -189,8 +189,8 @@ class ChainIndex {
 
   // Filled as keys are added and looked up; an index is not shared between
   // threads.
-  mutable std::vector<Pending> pending_;
   mutable std::vector<Entry> entries_;
+  mutable size_t settled_ = 0;  // entries before this are in the table
   mutable std::vector<std::uint32_t> slots_;  // entry number + 1, 0 for an empty slot
   mutable std::vector<std::int32_t> next_;
 };
