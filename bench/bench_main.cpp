@@ -149,6 +149,10 @@ struct Sizes {
 Run ConvertOnce(const std::string& input, const std::string& output, Sizes* sizes) {
   Run run;
   TimingLog log;
+  // The stream goes to a new file, as the baseline's does: an older output
+  // replaced at the save would add the freeing of its pages.
+  std::error_code ec;
+  fs::remove(output, ec);
   auto converter = std::make_unique<corvane::Converter>(log);
   const double c0 = ProcessorSeconds();
   const auto t0 = Clock::now();
