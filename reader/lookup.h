@@ -26,17 +26,27 @@ inline std::uint64_t MixBits(std::uint64_t x) {
   return x;
 }
 
-// A quick hash of a short text, eight bytes at a time.
+// A quick hash of a short text, eight bytes at a time; the last one to
+// eight bytes are read in at most two loads, never beyond the text.
 inline std::uint64_t HashText(std::string_view text) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
+  const char* p = text.data();
+  size_t n = text.size();
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ n;
+  for (; n > 8; p += 8, n -= 8) {
     std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
+    std::memcpy(&word, p, 8);
     h = MixBits(h ^ word);
   }
   std::uint64_t tail = 0;
-  if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
+  if (n >= 4) {
+    std::uint32_t first, last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    tail = first | (static_cast<std::uint64_t>(last) << 32);
+  } else if (n > 0) {
+    tail = static_cast<unsigned char>(p[0]) | (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
+           (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16);
+  }
   return MixBits(h ^ tail);
 }
 
