@@ -391,8 +391,8 @@ void AppendFormat(std::string& out, std::string_view pattern, std::initializer_l
     const char c = pattern[i];
     if (c != '%') {
       // The text up to the next directive in one piece.
-      size_t end = pattern.find('%', i);
-      if (end == std::string_view::npos) end = pattern.size();
+      size_t end = i + 1;
+      while (end < pattern.size() && pattern[end] != '%') ++end;
       out.append(pattern.data() + i, end - i);
       i = end - 1;
       continue;

@@ -1,12 +1,23 @@
 #include "writer/steps.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace corvane {
 namespace {
 
 // ANSYS makes no line between a missing keypoint (0) or a keypoint and
 // itself; such a member gets no line, and the lines after it keep their
 // numbers in step with the lines actually made.
-bool HasLine(const tframe& f) { return f.jointI != 0 && f.jointJ != 0 && f.jointI != f.jointJ; }
+template <class Member>
+bool HasLine(const Member& f) { return f.jointI != 0 && f.jointJ != 0 && f.jointI != f.jointJ; }
+
+// What the line and attribute blocks need of a member, gathered in the first
+// pass: the member records are large, and going through them twice more for
+// four numbers each costs more than the numbers.
+struct LineOfMember {
+  std::int32_t jointI, jointJ, mat, section;
+};
 
 }  // namespace
 
@@ -18,16 +29,18 @@ void WriteFrameMembers(ExportContext& ctx) {
   if (m.NFrame > 0 && m.NFrame >= m.FrameTab.Length()) throw errors::RangeCheck();
   ctx.Log("(6)生成方向结点KEYPOINT");
   ctx.Out("!key point for frame Output");
+  std::vector<LineOfMember> members;
+  members.reserve(static_cast<size_t>(std::max(m.NFrame, 0)));
   for (std::int32_t k = 1; k <= m.NFrame; ++k) {
     const tframe& f = m.FrameTab[k];
     ctx.Out("K,%D,%0.6E,%0.6E,%0.6E", {300000 + k, f.orientX, f.orientY, f.orientZ});
+    members.push_back({f.jointI, f.jointJ, f.mat, f.section});
   }
   ctx.Out("");
 
   ctx.Log("(7)生成线几何");
   ctx.Out("!Line Output");
-  for (std::int32_t k = 1; k <= m.NFrame; ++k) {
-    const tframe& f = m.FrameTab[k];
+  for (const LineOfMember& f : members) {
     if (HasLine(f)) ctx.Out("L,%D,%D", {f.jointI, f.jointJ});
   }
   ctx.Out("");
@@ -36,7 +49,7 @@ void WriteFrameMembers(ExportContext& ctx) {
   ctx.Out("!Frame Output");
   std::int32_t line = 0;
   for (std::int32_t k = 1; k <= m.NFrame; ++k) {
-    const tframe& f = m.FrameTab[k];
+    const LineOfMember& f = members[static_cast<size_t>(k - 1)];
     if (!HasLine(f)) continue;
     ++line;
     ctx.Out("LSEL,S,,,%d  $LATT,%d,,1,,%d,,%d", {line, f.mat, 300000 + k, f.section});
