@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -23,45 +22,32 @@ constexpr size_t kMaxListBytes = size_t{1} << 30;
 
 namespace {
 
-// A high bit for every zero byte among eight.
-std::uint64_t ZeroBytes(std::uint64_t x) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
 // Calls `visit` with every line of the text, in order, each without its
-// break: CR LF, a lone LF or a lone CR. Breaks are looked for eight
-// characters at a time.
+// break: CR LF, a lone LF or a lone CR. The next LF and the next CR are
+// found with memchr, which looks at many characters at a time, and each is
+// kept until the text goes past it, so no character is looked at twice.
 template <class Visit>
 void ForEachLine(std::string_view bytes, Visit visit) {
-  constexpr std::uint64_t kLf = 0x0A0A0A0A0A0A0A0AULL, kCr = 0x0D0D0D0D0D0D0D0DULL;
-  const char* const begin = bytes.data();
-  const size_t n = bytes.size();
-  size_t start = 0, i = 0;
-  auto line_break = [&] {
-    visit(std::string_view(begin + start, i - start));
-    if (begin[i] == '\r' && i + 1 < n && begin[i + 1] == '\n') ++i;
-    start = ++i;
-  };
-  while (i < n) {
-    if (i + 8 <= n) {
-      std::uint64_t x;
-      std::memcpy(&x, begin + i, 8);
-      if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
-      const std::uint64_t breaks = ZeroBytes(x ^ kLf) | ZeroBytes(x ^ kCr);
-      if (breaks == 0) {
-        i += 8;
-        continue;
-      }
-      i += static_cast<size_t>(std::countr_zero(breaks) / 8);
-      line_break();
-    } else if (begin[i] == '\n' || begin[i] == '\r') {
-      line_break();
-    } else {
-      ++i;
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  const char* lf = nullptr;  // the next LF from p on, end for none; null before the first look
+  const char* cr = nullptr;
+  auto next = [&](const char*& found, char c) {
+    if (!found || found < p) {
+      found = static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
+      if (!found) found = end;
     }
+    return found;
+  };
+  while (p < end) {
+    const char* const lf_at = next(lf, '\n');
+    const char* const cr_at = next(cr, '\r');
+    const char* const at = lf_at < cr_at ? lf_at : cr_at;
+    visit(std::string_view(p, static_cast<size_t>(at - p)));  // at end: the last line, without a break
+    if (at == end) break;
+    p = at + 1;
+    if (*at == '\r' && p < end && *p == '\n') ++p;
   }
-  if (start < n) visit(std::string_view(begin + start, n - start));  // the last line, without a break
 }
 
 size_t CountLines(std::string_view bytes) {
