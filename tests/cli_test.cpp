@@ -26,7 +26,9 @@ CliRun Convert(const std::vector<std::string>& args) {
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(CORVANE_BINARY_DIR) / "cli-test";
+    // One folder per test, so that tests running side by side keep apart.
+    dir_ = fs::path(CORVANE_BINARY_DIR) /
+           (std::string("cli-test-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -1,0 +1,81 @@
+// Bad input files and unwritable outputs through the window's commands: the
+// error box's text, the log the command leaves, and no file left behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "app/tests/window_session.h"
+
+namespace corvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrorLine(const std::string& text) { return "error Corvane|" + text; }
+
+TEST(WindowBadInputs, ImportStopsWithTheMessageAndTheLogSoFar) {
+  const std::string stories = "$ F\n\n$ STORIES - IN SEQUENCE FROM TOP\n  STORY S1  HEIGHT 3\n  STORY BASE  ELEV 0\n\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string error;
+    Lines log;
+  } cases[] = {
+      {"empty file", "", "Range check error.", {"导入ETABS模型"}},
+      {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "Range check error.", {"导入ETABS模型"}},
+      {"no story header", "$ F\n\n$ POINT COORDINATES\n  POINT 1  0 0\n\n", "Range check error.", {"导入ETABS模型"}},
+      {"story header on the first line", "$ STORIES - IN SEQUENCE FROM TOP\n  STORY BASE  ELEV 0\n\n",
+       "Range check error.", {"导入ETABS模型"}},
+      {"comma in a coordinate", WithCommaInPoints(), "'6,25' is not a valid floating point value.",
+       Lines(kImportLog.begin(), kImportLog.begin() + 4)},
+      {"coordinate too large to round", stories + "$ POINT COORDINATES\n  POINT 1  1E17 0\n\n",
+       "Invalid floating point operation.",
+       {"导入ETABS模型", "导入楼层信息 NSTORY = 1", "导入材料信息 NMAT = 0", "导入框架截面信息 NFrameSec = 0"}},
+      {"height of 1E400", "$ F\n\n$ STORIES - IN SEQUENCE FROM TOP\n  STORY S1  HEIGHT 1E400\n  STORY BASE  ELEV 0\n\n",
+       "Floating point overflow.", {"导入ETABS模型"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowSession s;
+    s.Import(s.Write("bad.e2k", c.bytes));
+    ASSERT_FALSE(s.platform.transcript.empty());
+    EXPECT_EQ(s.platform.transcript.back(), ErrorLine(c.error));
+    EXPECT_EQ(s.platform.log, c.log);
+  }
+}
+
+TEST(WindowBadInputs, FilesThatCannotBeOpenedLeaveTheLastImport) {
+  WindowSession s;
+  s.Import(s.Write("frame.e2k", kFrameE2k));
+  const Lines in = s.cv().InList, log = s.platform.log;
+  for (const std::string& name : {s.Path("missing.e2k"), s.Path("")}) {
+    SCOPED_TRACE(name);
+    s.Import(name);
+    EXPECT_EQ(s.platform.transcript.back().rfind("error Corvane|Cannot open file \"" + name + "\". ", 0), 0u)
+        << s.platform.transcript.back();
+    EXPECT_EQ(s.cv().InList, in);
+    EXPECT_EQ(s.platform.log, log);
+  }
+}
+
+TEST(WindowBadInputs, OutputsThatCannotBeWrittenLeaveNothingBehind) {
+  WindowSession s;
+  s.Import(s.Write("frame.e2k", kFrameE2k));
+  fs::create_directories(s.Path("folder.ans"));
+  s.Write("plain", "x");
+  for (const std::string& target :
+       {s.Path("no/such/folder/out.ans"), s.Path("folder.ans"), s.Path("plain/out.ans")}) {
+    SCOPED_TRACE(target);
+    s.Export(target);
+    EXPECT_EQ(s.platform.transcript.back().rfind("error Corvane|Cannot create file \"" + target + "\". ", 0), 0u)
+        << s.platform.transcript.back();
+    EXPECT_EQ(s.platform.log.back(), "(10)生成节点约束");
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(s.Path("")))
+    EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+}
+
+}  // namespace
+}  // namespace corvane::testing
