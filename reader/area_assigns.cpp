@@ -55,14 +55,17 @@ void ReadAreaAssigns(ImportContext& ctx) {
   const NameIndex areas = IndexNames(m.AreaTab, 1, m.NArea);
   const NameIndex properties = IndexNames(m.WallSecTab, 1, m.NWsec);
   const NameIndex materials = IndexNames(m.MatTab, 1, m.NMAT);
-  JointIndex::Hint corners[5];  // consecutive shells mostly have consecutive corner joints
+  // Consecutive shells mostly share a story and a property, have consecutive
+  // corner joints and come in the order of the connectivities.
+  NameIndex::Hint storyHint, areaHint, propertyHint, materialHint;
+  JointIndex::Hint corners[5];
   for (std::int32_t i = 1; i <= L; ++i) {
     ctx.SplitClean(i);
     if (ctx.Word(4) != "SECTION") continue;
     twall& s = m.ShellTab[++m.NShell];
     s.name = ctx.Word(2);
-    if (std::int32_t e = stories.Last(ctx.Word(3)); e >= 1) s.story = e;
-    areas.ForEach(s.name, [&](std::int32_t e) { TakeArea(m.AreaTab[e], s); });
+    if (std::int32_t e = stories.Last(ctx.Word(3), storyHint); e >= 1) s.story = e;
+    areas.ForEach(s.name, [&](std::int32_t e) { TakeArea(m.AreaTab[e], s); }, areaHint);
     PlaceInHeight(m, s);
     for (int c = 1; c <= 4; ++c) {
       const tcorner& corner = s.corner[c];
@@ -76,8 +79,8 @@ void ReadAreaAssigns(ImportContext& ctx) {
       s.section = e;
       s.thickness = property.thickness;
       s.matName = property.matName;
-      if (std::int32_t g = materials.Last(s.matName)) s.mat = g;
-    });
+      if (std::int32_t g = materials.Last(s.matName, materialHint)) s.mat = g;
+    }, propertyHint);
   }
   ctx.Log(Format("导入墙板单元信息 NShell = %D", {m.NShell}));
 }

@@ -40,7 +40,7 @@ void PlaceOnLine(const Model& m, const tline& line, tframe& f) {
   }
 }
 
-void TakeSection(const NameIndex& materials, const tframesec& section,
+void TakeSection(const NameIndex& materials, NameIndex::Hint& material, const tframesec& section,
                  std::int32_t index, tframe& f) {
   f.section = index;
   f.shape = section.shape;
@@ -50,7 +50,7 @@ void TakeSection(const NameIndex& materials, const tframesec& section,
   f.tw = section.tw;
   f.tf = section.tf;
   f.matName = section.matName;
-  if (std::int32_t g = materials.Last(f.matName)) f.mat = g;
+  if (std::int32_t g = materials.Last(f.matName, material)) f.mat = g;
 }
 
 bool IsReleaseI(std::string_view word) { return word == "TI" || word == "M2I" || word == "M3I"; }
@@ -148,15 +148,18 @@ void ReadLineAssigns(ImportContext& ctx) {
   const NameIndex lines = IndexNames(m.LineTab, 1, m.Nline);
   const NameIndex sections = IndexNames(m.FrameSecTab, 1, m.NFrameSec);
   const NameIndex materials = IndexNames(m.MatTab, 1, m.NMAT);
-  JointIndex::Hint endI, endJ;  // consecutive members mostly end at consecutive joints
+  // Consecutive members mostly share a story and a section and end at
+  // consecutive joints; their lines come in the order of the connectivities.
+  NameIndex::Hint storyHint, lineHint, sectionHint, materialHint;
+  JointIndex::Hint endI, endJ;
   for (std::int32_t i = 1; i <= L; ++i) {
     ctx.SplitClean(i);
     if (ctx.Word(4) != "SECTION") continue;
     tframe& f = m.FrameTab[++count];
     f.name = ctx.Word(2);
     // The base (story 0) is never matched by name here.
-    if (std::int32_t s = stories.Last(ctx.Word(3)); s >= 1) f.story = s;
-    lines.ForEach(f.name, [&](std::int32_t e) { PlaceOnLine(m, m.LineTab[e], f); });
+    if (std::int32_t s = stories.Last(ctx.Word(3), storyHint); s >= 1) f.story = s;
+    lines.ForEach(f.name, [&](std::int32_t e) { PlaceOnLine(m, m.LineTab[e], f); }, lineHint);
     ctx.joints.ForEach({f.xI, f.yI, f.zI}, [&](std::int32_t e) {
       f.jointI = e;
       m.JointTab[e].used = 1;
@@ -174,8 +177,8 @@ void ReadLineAssigns(ImportContext& ctx) {
       CalcFrameKeypoint(f);
     }
     sections.ForEach(ctx.Word(5), [&](std::int32_t e) {
-      TakeSection(materials, m.FrameSecTab[e], e, f);
-    });
+      TakeSection(materials, materialHint, m.FrameSecTab[e], e, f);
+    }, sectionHint);
     f.releaseI = 0;
     f.releaseJ = 0;
     for (int w = 1; w <= 40; ++w) {

@@ -64,8 +64,8 @@ struct TextHash {
 // their keys. It tries first the key as far on from the last one found as
 // that one was from the one before (the next key, or the next on a grid
 // line, for things listed in the order of an earlier section), then the key
-// right after the last one, and goes to the table only when neither is the
-// key.
+// right after the last one, then the last one again, and goes to the table
+// only when none of them is the key.
 template <class Key, class Hash = std::hash<Key>>
 class ChainIndex {
  public:
@@ -92,6 +92,10 @@ class ChainIndex {
   // The highest index with this key, or 0.
   std::int32_t Last(const Key& key) const {
     const Entry* entry = Lookup(key, nullptr);
+    return entry ? entry->last : 0;
+  }
+  std::int32_t Last(const Key& key, Hint& hint) const {
+    const Entry* entry = Lookup(key, &hint);
     return entry ? entry->last : 0;
   }
   template <class Visit>
@@ -174,20 +178,25 @@ class ChainIndex {
   const Entry* Lookup(const Key& key, Hint* hint) const {
     Settle();
     if (entries_.empty()) return nullptr;
-    const std::uint64_t hash = MixBits(Hash{}(key));
     if (hint) {
-      const auto is_key = [&](std::ptrdiff_t step) {
-        const size_t guess = hint->last + static_cast<size_t>(step);
-        return guess < entries_.size() && entries_[guess].hash == hash && entries_[guess].key == key;
-      };
-      const std::ptrdiff_t step = is_key(hint->step) ? hint->step : hint->step != 1 && is_key(1) ? 1 : 0;
-      if (step != 0) {
-        hint->last += static_cast<size_t>(step);
-        hint->step = step;
-        return &entries_[hint->last];
+      // The guesses compare keys only: every key has one entry.
+      const auto is_key = [&](size_t guess) { return guess < entries_.size() && entries_[guess].key == key; };
+      const size_t last = hint->last;
+      size_t found = entries_.size();
+      if (is_key(last + static_cast<size_t>(hint->step))) {
+        found = last + static_cast<size_t>(hint->step);
+      } else if (hint->step != 1 && is_key(last + 1)) {
+        found = last + 1;
+      } else if (hint->step != 0 && is_key(last)) {
+        found = last;
+      }
+      if (found < entries_.size()) {
+        hint->step = static_cast<std::ptrdiff_t>(found) - static_cast<std::ptrdiff_t>(last);
+        hint->last = found;
+        return &entries_[found];
       }
     }
-    const std::uint32_t slot = slots_[Probe(key, hash)];
+    const std::uint32_t slot = slots_[Probe(key, MixBits(Hash{}(key)))];
     if (slot == 0) return nullptr;
     if (hint) {
       const size_t found = slot - 1;
