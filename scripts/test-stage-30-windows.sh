@@ -154,15 +154,21 @@ elapsed $start
 
 start=$SECONDS
 echo "-- the window"
+# It starts in a folder with a Chinese name, where its dialogs open: the
+# names typed there are plain, the full names the dialogs return are not.
+folder="$run/窗口 目录"
+mkdir -p "$folder"
+cp "${models[0]}" "$folder/model.e2k"
+"$linux"/corvane-convert "$folder/model.e2k" "$run/linux/window.ans" >/dev/null
 win_display "$run"
-if ! win_gui_start build-win/corvane.exe "$run/windows/window.log"; then
+if ! win_gui_start build-win/corvane.exe "$run/windows/window.log" "$folder"; then
   fail "no window with the caption appeared"
 else
   id=$win_gui_id
   name=$(xdotool getwindowname "$id")
   if [ "$name" = "$WIN_CAPTION" ]; then pass "window caption: $name"; else fail "caption is '$name'"; fi
   # A file that cannot be opened: the error box titled "Corvane".
-  win_gui_import "$id" "$(winpath "$run/no such model.e2k")" || true
+  win_gui_import "$id" 'no such model.e2k' || true
   if win_wait_window '^Corvane$' 30 >/dev/null; then
     xdotool key Return
     if win_wait_gone '^Corvane$' 30; then pass "window: error box titled Corvane"; else fail "window: error box stays"; fi
@@ -170,18 +176,16 @@ else
     fail "window: no error box for a file that cannot be opened"
   fi
   # Import and export through the real dialogs.
-  model=$(ls examples/*.e2k | head -n1)
-  out="$run/windows/window.ans"
-  "$linux"/corvane-convert "$model" "$run/linux/window.ans" >/dev/null
-  if win_gui_import "$id" "$(winpath "$model")" && win_gui_export "$id" "$(winpath "$out")"; then
+  out="$folder/result.ans"
+  if win_gui_import "$id" model.e2k && win_gui_export "$id" result.ans; then
     for i in $(seq 100); do [ -s "$out" ] && break; sleep 0.2; done
     sleep 0.5
     if cmp -s "$out" "$run/linux/window.ans"; then pass "window: import and export give the Linux stream"
     else fail "window: exported stream differs or is missing"; fi
     # Saving again over the same name asks first; "No" and a cancel keep it.
     touch -d '2001-01-01' "$out"
-    win_gui_export "$id" "$(winpath "$out")"
-    if question=$(win_wait_window '^(Error|Confirm Save As)$' 30); then
+    win_gui_export "$id" result.ans
+    if win_wait_window '^(Error|Confirm Save As)$' 30 >/dev/null; then
       xdotool key n
       win_wait_gone '^(Error|Confirm Save As)$' 30 || true
       sleep 0.5

@@ -80,13 +80,16 @@ win_wait_gone() {
   return 1
 }
 
-# Starts corvane.exe and waits for its main window, whose id it leaves in
-# win_gui_id. (Not to be called in $(...): the process id must stay here.)
+# Starts corvane.exe in the folder FOLDER (where its dialogs open) and waits
+# for its main window, whose id it leaves in win_gui_id. (Not to be called in
+# $(...): the process id must stay here.)
 win_gui_start() {
-  local exe=$1 log=$2
-  wine "$exe" >"$log" 2>&1 &
+  local exe=$1 log=$2 folder=${3:-.}
+  exe=$(realpath "$exe")
+  (cd "$folder" && exec wine "$exe") >"$log" 2>&1 &
   win_gui_pid=$!
-  win_gui_id=$(win_wait_window '^Corvane\(etabs to Ansys\) from Tellbrook' 120)
+  win_gui_id=$(win_wait_window '^Corvane\(etabs to Ansys\) from Tellbrook' 120) || return 1
+  sleep 1  # let it finish showing before the first click
 }
 
 # Clicks at X Y inside the client area of window ID.
@@ -100,19 +103,39 @@ win_click_client() {
   xdotool mousemove $((X + border + x)) $((Y + top + y)) click 1
 }
 
+# Clicks a button (client X Y of window ID) until the dialog named PATTERN
+# shows: a click that comes while the window is still settling can be lost.
+win_click_for_dialog() {
+  local id=$1 x=$2 y=$3 pattern=$4 try
+  for try in 1 2 3 4; do
+    win_click_client "$id" "$x" "$y"
+    win_wait_window "$pattern" 15 >/dev/null && return 0
+  done
+  win_log "no dialog '$pattern'"
+  return 1
+}
+
 # Answers an open or save dialog (window name PATTERN) with a file name.
 win_answer_dialog() {
   local pattern=$1 name=$2
   win_wait_window "$pattern" 60 >/dev/null || { win_log "no dialog '$pattern'"; return 1; }
   sleep 0.5
-  xdotool type --delay 15 "$name"
+  xdotool key ctrl+a  # the dialog offers the last name again
+  win_type "$name"
   xdotool key Return
+}
+
+# Types text into the focused window. Keep it to ASCII: a character beyond
+# it needs a key that xdotool maps for the moment, and Wine does not always
+# see the new mapping in time.
+win_type() {
+  xdotool type --delay 15 "$1"
 }
 
 # Import: Button1, then the open dialog with NAME (a Windows path).
 win_gui_import() {
   local id=$1 name=$2
-  win_click_client "$id" "${WIN_BUTTON1[@]}"
+  win_click_for_dialog "$id" "${WIN_BUTTON1[@]}" '^Open$' || return 1
   win_answer_dialog '^Open$' "$name" || return 1
   win_wait_gone '^Open$' 60
 }
@@ -120,7 +143,7 @@ win_gui_import() {
 # Export: Button2, then the save dialog with NAME.
 win_gui_export() {
   local id=$1 name=$2
-  win_click_client "$id" "${WIN_BUTTON2[@]}"
+  win_click_for_dialog "$id" "${WIN_BUTTON2[@]}" '^Save As$' || return 1
   win_answer_dialog '^Save As$' "$name"
 }
 
