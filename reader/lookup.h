@@ -60,17 +60,17 @@ struct TextHash {
 //
 // Added keys wait at the end of the array and go into the table all
 // together before the first lookup that follows, each slot fetched from
-// memory a few keys ahead of its use. A lookup may carry a hint: where the lookups before it found
-// their keys. It tries first the key as far on from the last one found as
-// that one was from the one before (the next key, or the next on a grid
-// line, for things listed in the order of an earlier section), then the key
-// right after the last one, then the last one again, and goes to the table
-// only when none of them is the key.
+// memory a few keys ahead of its use. A lookup may carry a hint: where the
+// lookups before it found their keys. It tries first the key as far on from
+// the last one found as that one was from the one before (the next key, or
+// the next on a grid line, for things listed in the order of an earlier
+// section), then the key right after the last one, then the last one again,
+// and goes to the table only when none of them is the key.
 template <class Key, class Hash = std::hash<Key>>
 class ChainIndex {
  public:
   struct Hint {
-    size_t last = 0;      // entry of the last key found
+    size_t last = 0;          // entry of the last key found
     std::ptrdiff_t step = 1;  // from the key found before it
   };
 
