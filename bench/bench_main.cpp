@@ -24,7 +24,7 @@
 #include "writer/export.h"
 
 namespace fs = std::filesystem;
-using corvane::bench::TowerSpec;
+using corvane::bench::TowerSize;
 
 namespace {
 
@@ -208,9 +208,9 @@ void PrintRow(const char* phase, double seconds, double processor, double megaby
 }  // namespace
 
 int main(int argc, char** argv) {
-  TowerSpec spec;
-  spec.stories = 60;
-  spec.bays_x = spec.bays_y = 40;
+  TowerSize size;
+  size.stories = 60;
+  size.bays_x = size.bays_y = 40;
   int repeat = 3;
   std::string dir;
   bool keep = false;
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
       keep = true;
     } else if (arg == "--steps") {
       steps = true;
-    } else if (arg == "--help" || arg == "-h" || !corvane::bench::ParseTowerSize(arg, spec)) {
+    } else if (arg == "--help" || arg == "-h" || !corvane::bench::ParseTowerSize(arg, size)) {
       std::fputs(kUsage, arg == "--help" || arg == "-h" ? stdout : stderr);
       return arg == "--help" || arg == "-h" ? 0 : 2;
     }
@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
   corvane::bench::TowerCounts counts;
   {
     std::ofstream file(input, std::ios::binary);
-    counts = corvane::bench::WriteTower(file, spec);
+    counts = corvane::bench::WriteTower(file, size);
     if (!file.flush()) {
       std::cerr << "cannot write " << input << "\n";
       return 1;
@@ -284,8 +284,8 @@ int main(int argc, char** argv) {
   const double total = medianOf([](const Run& r) { return r.Total(); });
   const double baseline = medianOf([](const Run& r) { return r.Baseline(); });
 
-  std::printf("tower %dx%dx%d: %d stories, %d x %d bays\n", spec.stories, spec.bays_x, spec.bays_y,
-              spec.stories, spec.bays_x, spec.bays_y);
+  std::printf("tower %dx%dx%d: %d stories, %d x %d bays\n", size.stories, size.bays_x, size.bays_y,
+              size.stories, size.bays_x, size.bays_y);
   std::printf("  %lld plan points, %d joints (%d with a keypoint), %d members, %d shells\n",
               static_cast<long long>(counts.points), sizes.joints, sizes.usedJoints, sizes.frames,
               sizes.shells);

@@ -87,7 +87,7 @@ struct AreaObject {
 
 class Tower {
  public:
-  Tower(std::ostream& out, const TowerSpec& spec) : out_(out), s_(spec) {}
+  Tower(std::ostream& out, const TowerSize& size) : out_(out), s_(size) {}
 
   TowerCounts Write() {
     Plan();
@@ -589,7 +589,7 @@ class Tower {
   }
 
   TextSink out_;
-  const TowerSpec& s_;
+  const TowerSize& s_;
   TowerCounts counts_;
   std::vector<LineObject> lines_;
   std::vector<AreaObject> areas_;
@@ -603,15 +603,15 @@ bool ReadPositive(std::string_view text, int& value) {
 
 }  // namespace
 
-TowerCounts WriteTower(std::ostream& out, const TowerSpec& spec) { return Tower(out, spec).Write(); }
+TowerCounts WriteTower(std::ostream& out, const TowerSize& size) { return Tower(out, size).Write(); }
 
-std::string TowerText(const TowerSpec& spec) {
+std::string TowerText(const TowerSize& size) {
   std::ostringstream out;
-  WriteTower(out, spec);
+  WriteTower(out, size);
   return std::move(out).str();
 }
 
-bool ParseTowerSize(std::string_view text, TowerSpec& spec) {
+bool ParseTowerSize(std::string_view text, TowerSize& size) {
   std::vector<int> parts;
   while (true) {
     const size_t x = text.find('x');
@@ -623,9 +623,9 @@ bool ParseTowerSize(std::string_view text, TowerSpec& spec) {
   }
   if (parts.size() == 2) parts.push_back(parts[1]);
   if (parts.size() != 3) return false;
-  spec.stories = parts[0];
-  spec.bays_x = parts[1];
-  spec.bays_y = parts[2];
+  size.stories = parts[0];
+  size.bays_x = parts[1];
+  size.bays_y = parts[2];
   return true;
 }
 

@@ -13,7 +13,7 @@
 
 namespace corvane::bench {
 
-struct TowerSpec {
+struct TowerSize {
   int stories = 10;
   int bays_x = 10;   // grid lines in x: bays_x + 1
   int bays_y = 10;
@@ -46,13 +46,13 @@ struct TowerCounts {
 };
 
 // Writes the model; returns what it holds.
-TowerCounts WriteTower(std::ostream& out, const TowerSpec& spec);
+TowerCounts WriteTower(std::ostream& out, const TowerSize& size);
 
 // The model as one text.
-std::string TowerText(const TowerSpec& spec);
+std::string TowerText(const TowerSize& size);
 
 // Reads a size such as "60x40x40" (stories x bays in x x bays in y) or
-// "60x40" (square plan) into the spec; false for anything else.
-bool ParseTowerSize(std::string_view text, TowerSpec& spec);
+// "60x40" (square plan) into the size; false for anything else.
+bool ParseTowerSize(std::string_view text, TowerSize& size);
 
 }  // namespace corvane::bench

@@ -7,14 +7,14 @@
 #include "bench/tower.h"
 
 int main(int argc, char** argv) {
-  corvane::bench::TowerSpec spec;
+  corvane::bench::TowerSize size;
   std::string path;
   bool sized = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--quirks") {
-      spec.quirks = true;
-    } else if (!sized && corvane::bench::ParseTowerSize(arg, spec)) {
+      size.quirks = true;
+    } else if (!sized && corvane::bench::ParseTowerSize(arg, size)) {
       sized = true;
     } else if (path.empty() && !arg.empty() && arg[0] != '-') {
       path = arg;
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ofstream file(path, std::ios::binary);
-  const auto counts = corvane::bench::WriteTower(file, spec);
+  const auto counts = corvane::bench::WriteTower(file, size);
   if (!file.flush()) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return 1;

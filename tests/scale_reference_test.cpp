@@ -343,8 +343,8 @@ std::int32_t JointOf(const Model& m, std::string_view name, std::int32_t s) {
 
 class ScaleReference : public ::testing::Test {
  protected:
-  void Read(const bench::TowerSpec& spec) {
-    const std::string text = bench::TowerText(spec);
+  void Read(const bench::TowerSize& size) {
+    const std::string text = bench::TowerText(size);
     ASSERT_EQ(indexed.Import(text), "");
     ASSERT_EQ(scanned.Import(text), "");
     ScanningReader(scanned.cv).Run();
@@ -353,12 +353,12 @@ class ScaleReference : public ::testing::Test {
 };
 
 TEST_F(ScaleReference, IndexedLookupsGiveTheTablesAndStreamOfWholeTableScans) {
-  bench::TowerSpec spec;
-  spec.stories = 12;
-  spec.bays_x = 12;
-  spec.bays_y = 10;
-  spec.quirks = true;
-  Read(spec);
+  bench::TowerSize size;
+  size.stories = 12;
+  size.bays_x = 12;
+  size.bays_y = 10;
+  size.quirks = true;
+  Read(size);
   const Model& m = indexed.model();
 
   // The model holds the cases the indexes must get right.
@@ -389,11 +389,11 @@ TEST_F(ScaleReference, IndexedLookupsGiveTheTablesAndStreamOfWholeTableScans) {
 }
 
 TEST_F(ScaleReference, PlainTowerWithoutQuirks) {
-  bench::TowerSpec spec;
-  spec.stories = 6;
-  spec.bays_x = 7;
-  spec.bays_y = 5;
-  Read(spec);
+  bench::TowerSize size;
+  size.stories = 6;
+  size.bays_x = 7;
+  size.bays_y = 5;
+  Read(size);
   ExpectSameRows(indexed.model(), scanned.model());
   EXPECT_TRUE(indexed.Stream() == scanned.Stream()) << "the streams differ";
 }
