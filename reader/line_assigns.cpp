@@ -40,6 +40,11 @@ void PlaceOnLine(const Model& m, const tline& line, tframe& f) {
   }
 }
 
+bool IsReleaseI(std::string_view word) { return word == "TI" || word == "M2I" || word == "M3I"; }
+bool IsReleaseJ(std::string_view word) { return word == "M3J" || word == "M2J" || word == "TJ"; }
+
+}  // namespace
+
 void TakeSection(const NameIndex& materials, NameIndex::Hint& material, const tframesec& section,
                  std::int32_t index, tframe& f) {
   f.section = index;
@@ -52,11 +57,6 @@ void TakeSection(const NameIndex& materials, NameIndex::Hint& material, const tf
   f.matName = section.matName;
   if (std::int32_t g = materials.Last(f.matName, material)) f.mat = g;
 }
-
-bool IsReleaseI(std::string_view word) { return word == "TI" || word == "M2I" || word == "M3I"; }
-bool IsReleaseJ(std::string_view word) { return word == "M3J" || word == "M2J" || word == "TJ"; }
-
-}  // namespace
 
 namespace {
 

@@ -49,6 +49,11 @@ void ReadLineLoads(ImportContext& ctx);
 void ReadAreaAssigns(ImportContext& ctx);
 void ReadAreaLoads(ImportContext& ctx);
 
+// Copies frame section `index` into a member and finds the section's
+// material by name.
+void TakeSection(const NameIndex& materials, NameIndex::Hint& material, const tframesec& section,
+                 std::int32_t index, tframe& f);
+
 // Index of the stories 0 (base) to NSTORY by name.
 NameIndex IndexStories(const Model& m);
 

@@ -6,18 +6,6 @@
 namespace corvane::newer {
 namespace {
 
-void TakeSection(const NameIndex& materials, const tframesec& section, std::int32_t index, tframe& f) {
-  f.section = index;
-  f.shape = section.shape;
-  f.secName = section.name;
-  f.b = section.b;
-  f.d = section.d;
-  f.tw = section.tw;
-  f.tf = section.tf;
-  f.matName = section.matName;
-  if (std::int32_t g = materials.Last(f.matName)) f.mat = g;
-}
-
 struct End {
   double x, y, z;
 };
@@ -78,7 +66,10 @@ void ReadLineAssigns(Reader& r) {
     }
     if (const auto angle = words.After("ANG"); angle.found) f.ang = ReadReal(angle.text);
     if (f.xI != f.xJ || f.yI != f.yJ || f.zI != f.zJ) CalcFrameKeypoint(f);
-    if (const std::int32_t e = sections.Last(Name(section.text))) TakeSection(materials, m.FrameSecTab[e], e, f);
+    if (const std::int32_t e = sections.Last(Name(section.text))) {
+      NameIndex::Hint material;
+      TakeSection(materials, material, m.FrameSecTab[e], e, f);
+    }
     if (const auto release = words.After("RELEASE"); release.found) {
       const KeywordLine released(release.text);
       for (size_t k = 0; k < released.size(); ++k) {
