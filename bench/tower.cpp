@@ -529,9 +529,7 @@ class Tower {
       const std::string story = StoryName(k);
       for (const LineObject& line : lines_) {
         if (line.dead == 0) continue;
-        out_ << "  LINELOAD  " << Quoted{line.name} << "  " << Quoted{story}
-             << "  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL " << line.dead;
-        out_.End();
+        UniformLoad("LINELOAD", line.name, story, "DEAD", line.dead);
       }
     }
     if (s_.quirks) {
@@ -545,12 +543,27 @@ class Tower {
           R"(  LINELOAD  "C1"  "BASE"  TYPE "UNIFF"  DIR "GRAV"  LC "LIVE"  FVAL 12)",
           R"(  LINELOAD  "B3"  "STORY1"  TYPE "UNIFF"  DIR "GRAV"  LC "LIVE"  FVAL 1.125)",
       };
-      for (std::string_view text : kOdd) {
-        out_ << text;
-        out_.End();
-      }
+      Verbatim(kOdd);
     }
     out_.End();
+  }
+
+  // A gravity load spread uniformly over a line or an area.
+  template <class Value>
+  void UniformLoad(const char* keyword, const std::string& name, const std::string& story,
+                   const char* load_case, Value value) {
+    out_ << "  " << keyword << "  " << Quoted{name} << "  " << Quoted{story}
+         << "  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"" << load_case << "\"  FVAL " << value;
+    out_.End();
+  }
+
+  // Lines written as they stand.
+  template <size_t N>
+  void Verbatim(const std::string_view (&lines)[N]) {
+    for (std::string_view text : lines) {
+      out_ << text;
+      out_.End();
+    }
   }
 
   void AreaLoads() {
@@ -560,16 +573,8 @@ class Tower {
     for (int k = s_.stories; k >= 1; --k) {
       const std::string story = StoryName(k);
       for (const AreaObject& area : areas_) {
-        if (area.dead != 0) {
-          out_ << "  AREALOAD  " << Quoted{area.name} << "  " << Quoted{story}
-               << "  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL " << area.dead;
-          out_.End();
-        }
-        if (area.live != 0) {
-          out_ << "  AREALOAD  " << Quoted{area.name} << "  " << Quoted{story}
-               << "  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"LIVE\"  FVAL " << area.live;
-          out_.End();
-        }
+        if (area.dead != 0) UniformLoad("AREALOAD", area.name, story, "DEAD", area.dead);
+        if (area.live != 0) UniformLoad("AREALOAD", area.name, story, "LIVE", area.live);
       }
     }
     if (s_.quirks) {
@@ -580,10 +585,7 @@ class Tower {
           R"(  AREALOAD  "NOAREA"  "STORY1"  TYPE "UNIFF"  DIR "GRAV"  LC "DEAD"  FVAL 1)",
           R"(  AREALOAD  "F3"  "STORY1"  TYPE "UNIFTEMP"  DIR "GRAV"  LC "DEAD"  FVAL 1)",
       };
-      for (std::string_view text : kOdd) {
-        out_ << text;
-        out_.End();
-      }
+      Verbatim(kOdd);
     }
     out_.End();
   }
