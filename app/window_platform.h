@@ -1,10 +1,11 @@
 #pragma once
 // What the main window needs from the platform it runs on, and nothing more.
 //
-// The window's behaviour (app/form1.h: the state, the two commands and the
-// banner click) talks to the user only through this interface. Each port of
-// the window implements it once with its toolkit (app/qt/ for Qt 6 Widgets);
-// the tests implement it with a fake that records every call.
+// The window's behaviour (app/window_commands.h: the last imported building,
+// the two commands and the banner click) talks to the user only through this
+// interface. Each port of the window implements it once with its toolkit
+// (app/qt/ for Qt 6 Widgets, app/win32/ for the Windows API); the tests
+// implement it with a fake that records every call.
 //
 // All text crossing this interface is UTF-8: captions, log lines, messages
 // and file names alike. Every call happens on the window's own thread, and

@@ -1,6 +1,6 @@
 // Times the conversion of a generated tower phase by phase: load (file to
-// InList), import (InList to the tables), export (tables to OutList) and
-// save (OutList to the file), and compares the whole with the time the same
+// lines), import (lines to the building), export (building to the stream)
+// and save (stream to the file), and compares the whole with the time the same
 // machine needs to read the input file and write a file of the output's size.
 #include <algorithm>
 #include <chrono>
@@ -129,7 +129,6 @@ struct Run {
 // line per section or step, so the gaps time the sections.
 class TimingLog : public corvane::LogSink {
  public:
-  void Clear() override {}
   void Append(std::string_view line) override { entries.push_back({std::string(line), Clock::now()}); }
   struct Entry {
     std::string line;
@@ -141,7 +140,7 @@ class TimingLog : public corvane::LogSink {
 struct Sizes {
   long long peak = 0;
   size_t inLines = 0, outLines = 0;
-  std::int32_t joints = 0, usedJoints = 0, frames = 0, shells = 0;
+  size_t joints = 0, usedJoints = 0, frames = 0, shells = 0;
   // Seconds from the previous log line (or the phase's start) to each line.
   std::vector<std::pair<std::string, double>> steps;
 };
@@ -153,44 +152,48 @@ Run ConvertOnce(const std::string& input, const std::string& output, Sizes* size
   // replaced at the save would add the freeing of its pages.
   std::error_code ec;
   fs::remove(output, ec);
-  auto converter = std::make_unique<corvane::Converter>(log);
   const double c0 = ProcessorSeconds();
   const auto t0 = Clock::now();
-  converter->InList = corvane::LoadLines(input);
+  auto lines = std::make_unique<corvane::Lines>(corvane::LoadLines(input));
   const double c1 = ProcessorSeconds();
   const auto t1 = Clock::now();
-  corvane::ImportE2k(*converter);
+  const corvane::Building building = corvane::ImportModel(*lines, log);
   const double c2 = ProcessorSeconds();
   const auto t2 = Clock::now();
-  corvane::BuildStream(*converter);
+  // The lines of the file are no longer needed once the building is made,
+  // as in the command-line tool; freeing them is left out of the phases.
+  const size_t inLines = lines->size();
+  lines.reset();
+  const double c2e = ProcessorSeconds();
+  const auto t2e = Clock::now();
+  const corvane::Lines stream = corvane::BuildStream(building, log);
   const double c3 = ProcessorSeconds();
   const auto t3 = Clock::now();
-  corvane::SaveLines(output, converter->OutList);
+  corvane::SaveLines(output, stream);
   const double c4 = ProcessorSeconds();
   const auto t4 = Clock::now();
   run.load = Seconds(t0, t1);
   run.import = Seconds(t1, t2);
-  run.exportStream = Seconds(t2, t3);
+  run.exportStream = Seconds(t2e, t3);
   run.save = Seconds(t3, t4);
   run.loadCpu = c1 - c0;
   run.importCpu = c2 - c1;
-  run.exportCpu = c3 - c2;
+  run.exportCpu = c3 - c2e;
   run.saveCpu = c4 - c3;
   if (sizes) {
     Clock::time_point previous = t1;
     for (const auto& entry : log.entries) {
-      if (entry.at >= t2 && previous < t2) previous = t2;  // the export starts afresh
+      if (entry.at >= t2e && previous < t2e) previous = t2e;  // the export starts afresh
       sizes->steps.push_back({entry.line, Seconds(previous, entry.at)});
       previous = entry.at;
     }
     sizes->peak = PeakMemory();
-    sizes->inLines = converter->InList.size();
-    sizes->outLines = converter->OutList.size();
-    const corvane::Model& m = converter->model;
-    sizes->joints = m.NJoint;
-    sizes->frames = m.NFrame;
-    sizes->shells = m.NShell;
-    for (std::int32_t k = 1; k <= m.NJoint; ++k) sizes->usedJoints += m.JointTab[k].used ? 1 : 0;
+    sizes->inLines = inLines;
+    sizes->outLines = stream.size();
+    sizes->joints = building.joints.size();
+    sizes->frames = building.members.size();
+    sizes->shells = building.shells.size();
+    for (const corvane::Joint& joint : building.joints) sizes->usedJoints += joint.connected ? 1 : 0;
   }
   return run;
 }
@@ -286,7 +289,7 @@ int main(int argc, char** argv) {
 
   std::printf("tower %dx%dx%d: %d stories, %d x %d bays\n", size.stories, size.bays_x, size.bays_y,
               size.stories, size.bays_x, size.bays_y);
-  std::printf("  %lld plan points, %d joints (%d with a keypoint), %d members, %d shells\n",
+  std::printf("  %lld plan points, %zu joints (%zu with a keypoint), %zu members, %zu shells\n",
               static_cast<long long>(counts.points), sizes.joints, sizes.usedJoints, sizes.frames,
               sizes.shells);
   std::printf("  input  %8.1f MB %9zu lines\n", inMB, sizes.inLines);

@@ -28,7 +28,6 @@ constexpr const char* kHelp =
 class StreamLog : public LogSink {
  public:
   explicit StreamLog(std::ostream& out) : out_(out) {}
-  void Clear() override {}
   void Append(std::string_view line) override { out_ << line << '\n' << std::flush; }
 
  private:
@@ -48,14 +47,10 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 2;
   }
   StreamLog log(out);
-  Converter converter(log);
   try {
     if (SameFile(args[0], args[1])) throw errors::OutputIsInput(args[1]);
-    converter.FileName = args[0];
-    converter.InList = LoadLines(converter.FileName);
-    ImportE2k(converter);
-    converter.FileName = args[1];
-    ExportAnsys(converter);
+    const Building building = ImportModel(LoadLines(args[0]), log);
+    ExportAnsys(building, args[1], log);
   } catch (const Error& error) {
     out << std::flush;
     err << UserMessage(error.what()) << "\n";

@@ -1,6 +1,7 @@
-// libFuzzer entry point: any bytes as an e2k file, imported and exported in
-// memory (see harness.h), and its lines cut into words by the fast tokenizer
-// and by the plain one (reference_tokenizer.h), which must agree.
+// libFuzzer entry point: any bytes as an e2k file, imported and, when the
+// import completes, exported in memory (see harness.h), and its lines cut
+// into words by the fast tokenizer and by the plain one
+// (reference_tokenizer.h), which must agree.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,12 +15,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const corvane::fuzzing::Outcome outcome = corvane::fuzzing::ConvertInMemory(bytes);
-  if (outcome.export_error.empty()) {
-    // A complete stream ends with the closing commands.
+  if (outcome.import_error.empty()) {
+    // A completed import must always export, and a complete stream ends
+    // with the closing commands.
+    if (!outcome.export_error.empty()) std::abort();
     const auto& stream = outcome.stream;
     if (stream.size() < 2 || stream[stream.size() - 2] != "FINISH") std::abort();
-  } else if (outcome.import_error.empty()) {
-    std::abort();  // a completed import must always export
   }
   const std::string difference = corvane::fuzzing::CompareTokenizers(corvane::SplitIntoLines(bytes));
   if (!difference.empty()) {

@@ -1,51 +1,43 @@
 #include "reader/import.h"
 
+#include "reader/linker.h"
 #include "reader/modern/newer_layout.h"
 #include "reader/sections.h"
 #include "reader/units.h"
+#include "reader/version9/reader.h"
 #include "text/format.h"
 
 namespace corvane {
 namespace {
 
-// The layout of program version 9, read word by word at fixed positions.
-void ReadVersion9Layout(ImportContext& ctx) {
-  ReadStories(ctx);
-  ReadMaterials(ctx);
-  ReadFrameSections(ctx);
-  ReadPoints(ctx);
-  BuildJoints(ctx);
-  ReadRestraints(ctx);
-  ReadLineConnectivities(ctx);
-  ReadAreaConnectivities(ctx);
-  ReadShellProperties(ctx);
-  ReadLineAssigns(ctx);
-  ReadLineLoads(ctx);
-  ReadAreaAssigns(ctx);
-  ReadAreaLoads(ctx);
+void ReadVersion9Layout(const Lines& lines, Linker& link) {
+  version9::Reader r(lines, link);
+  ReadSectionsInOrder(r);
 }
 
 }  // namespace
 
-void ImportE2k(Converter& converter) {
-  converter.Memo1.Clear();
-  converter.Memo1.Append("导入ETABS模型");
-  ImportContext ctx(converter);
-  const FileUnits units = ReadFileUnits(converter.InList);
-  if (IsNewerLayout(converter.InList)) {
-    ReadNewerLayout(ctx);
+Building ImportModel(const Lines& lines, LogSink& log) {
+  log.Append("导入ETABS模型");
+  const FileUnits units = ReadFileUnits(lines);
+  const bool newer = IsNewerLayout(lines);
+  Linker link(newer ? FileLayout::kNewer : FileLayout::kVersion9, log);
+  if (newer) {
+    ReadNewerLayout(lines, link, units);
   } else {
-    ReadVersion9Layout(ctx);
+    ReadVersion9Layout(lines, link);
   }
+  Building building = std::move(link.building());
   // The stream is always in kN and m; a file in other units is converted
-  // once all its tables are read, and the log says so.
+  // once it is read, and the log says so.
   if (!units.IsKilonewtonMetre()) {
-    ConvertToKilonewtonMetre(converter.model, units);
-    converter.Memo1.Append(Format("单位换算: %S, %S -> KN, M", {units.force, units.length}));
+    ConvertToKilonewtonMetre(building, units);
+    log.Append(Format("单位换算: %S, %S -> KN, M", {units.force, units.length}));
   }
-  converter.Memo1.Append("");
-  converter.Memo1.Append("================================================");
-  converter.Memo1.Append("导入模型完成");
+  log.Append("");
+  log.Append("================================================");
+  log.Append("导入模型完成");
+  return building;
 }
 
 }  // namespace corvane

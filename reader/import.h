@@ -1,15 +1,15 @@
 #pragma once
-#include "model/converter.h"
+// The import: the lines of an e2k file in, the building out.
+#include "model/building.h"
+#include "text/lines.h"
+#include "text/log.h"
 
 namespace corvane {
 
-// Fills every model table from the lines in InList, section by section,
-// clearing the log first and appending one line per section. The first
-// error stops the import and leaves what was read so far.
-void ImportE2k(Converter& converter);
-
-// The orientation point of a frame member: 1.0 from end I, square to the
-// member's axis, turned by `ang` degrees about it.
-void CalcFrameKeypoint(tframe& member);
+// Reads the building from the lines of an e2k file of either layout (program
+// version 9, or 2013 and later), appending one progress line per section to
+// `log`, and converts it into kN and m. Throws Error at the first fault in
+// the file; the log then holds the lines of the sections read before it.
+Building ImportModel(const Lines& lines, LogSink& log);
 
 }  // namespace corvane

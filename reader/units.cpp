@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "reader/import.h"
 #include "text/error.h"
 #include "text/keywords.h"
 
@@ -68,71 +67,39 @@ FileUnits ReadFileUnits(const Lines& lines) {
   return units;
 }
 
-void ConvertToKilonewtonMetre(Model& m, const FileUnits& units) {
+void ConvertToKilonewtonMetre(Building& b, const FileUnits& units) {
   const Extended length = units.metres, force = units.kilonewtons;
   const Extended area = length * length;
   const Extended modulus = force / area;     // force per area; also an area load
   const Extended lineLoad = force / length;  // force per length
   const Extended density = force / (area * area);  // (force s^2 / length) per length^3
-  // Counts of sections that were absent can be -1; a count never runs past
-  // its table.
-  auto last = [](std::int32_t count, std::int32_t tableLength) {
-    return std::min(count, tableLength - 1);
-  };
 
-  for (std::int32_t k = 0; k <= last(m.NSTORY, m.StoryTab.Length()); ++k) {
-    Scale(m.StoryTab[k].height, length);
-    Scale(m.StoryTab[k].elev, length);
+  for (Story& s : b.stories) {
+    Scale(s.height, length);
+    Scale(s.elevation, length);
   }
-  Scale(m.BaseElev, length);
-  for (std::int32_t k = 1; k <= last(m.NMAT, m.MatTab.Length()); ++k) {
-    Scale(m.MatTab[k].ex, modulus);
-    Scale(m.MatTab[k].dens, density);
+  for (Material& m : b.materials) {
+    Scale(m.elasticModulus, modulus);
+    Scale(m.massDensity, density);
   }
-  for (std::int32_t k = 1; k <= last(m.NFrameSec, m.FrameSecTab.Length()); ++k) {
-    tframesec& s = m.FrameSecTab[k];
-    for (double* v : {&s.b, &s.d, &s.tw, &s.tf}) Scale(*v, length);
+  for (FrameSection& s : b.frameSections)
+    for (double* v : {&s.width, &s.depth, &s.webThickness, &s.flangeThickness}) Scale(*v, length);
+  for (PlanPoint& p : b.points) {
+    Scale(p.x, length);
+    Scale(p.y, length);
+    Scale(p.below, length);
   }
-  for (std::int32_t k = 1; k <= last(m.NNode, m.NodeTab.Length()); ++k) {
-    Scale(m.NodeTab[k].x, length);
-    Scale(m.NodeTab[k].y, length);
-  }
-  for (std::int32_t k = 1; k <= last(m.NJoint, m.JointTab.Length()); ++k) {
-    tjoint& j = m.JointTab[k];
+  for (Joint& j : b.joints)
     for (double* v : {&j.x, &j.y, &j.z}) Scale(*v, length);
+  for (ShellProperty& p : b.shellProperties) Scale(p.thickness, length);
+  for (Member& m : b.members) {
+    for (double* v : {&m.endI.x, &m.endI.y, &m.endI.z, &m.endJ.x, &m.endJ.y, &m.endJ.z}) Scale(*v, length);
+    Scale(m.deadLoad, lineLoad);
+    Scale(m.liveLoad, lineLoad);
   }
-  for (std::int32_t k = 1; k <= last(m.NFix, m.FixTab.Length()); ++k) {
-    TFIX& f = m.FixTab[k];
-    for (double* v : {&f.x, &f.y, &f.z}) Scale(*v, length);
-  }
-  for (std::int32_t k = 1; k <= last(m.Nline, m.LineTab.Length()); ++k) {
-    tline& l = m.LineTab[k];
-    for (double* v : {&l.x1, &l.x2, &l.y1, &l.y2}) Scale(*v, length);
-  }
-  for (std::int32_t k = 1; k <= last(m.NArea, m.AreaTab.Length()); ++k) {
-    for (tcorner& c : m.AreaTab[k].corner)
-      for (double* v : {&c.x, &c.y, &c.z}) Scale(*v, length);
-  }
-  for (std::int32_t k = 1; k <= last(m.NWsec, m.WallSecTab.Length()); ++k) {
-    Scale(m.WallSecTab[k].thickness, length);
-  }
-  for (std::int32_t k = 1; k <= last(m.NFrame, m.FrameTab.Length()); ++k) {
-    tframe& f = m.FrameTab[k];
-    for (double* v : {&f.b, &f.d, &f.tw, &f.tf, &f.xI, &f.yI, &f.xJ, &f.yJ, &f.zI, &f.zJ,
-                      &f.orientX, &f.orientY, &f.orientZ})
-      Scale(*v, length);
-    Scale(f.dead, lineLoad);
-    Scale(f.live, lineLoad);
-    // A member whose ends coincide never had an orientation point.
-    if (f.xI != f.xJ || f.yI != f.yJ || f.zI != f.zJ) CalcFrameKeypoint(f);
-  }
-  for (std::int32_t k = 1; k <= last(m.NShell, m.ShellTab.Length()); ++k) {
-    twall& s = m.ShellTab[k];
-    Scale(s.thickness, length);
-    for (tcorner& c : s.corner)
-      for (double* v : {&c.x, &c.y, &c.z}) Scale(*v, length);
-    Scale(s.dead, modulus);
-    Scale(s.live, modulus);
+  for (Shell& s : b.shells) {
+    Scale(s.deadLoad, modulus);
+    Scale(s.liveLoad, modulus);
   }
 }
 

@@ -3,7 +3,7 @@
 // command stream declares.
 #include <string>
 
-#include "model/model.h"
+#include "model/building.h"
 #include "text/lines.h"
 #include "text/numbers.h"
 
@@ -28,11 +28,10 @@ inline constexpr Extended kStandardGravity = 9.80665L;
 // "'%s' is not a known unit".
 FileUnits ReadFileUnits(const Lines& lines);
 
-// Converts every length, force, modulus, mass density and load stored in the
-// model tables from the file's units into kN and m. Mass densities are taken
-// as the file's mass unit (force x s^2 / length) per cubic length and become
-// t/m^3. Orientation points are computed afresh from the converted ends, so
-// that they lie 1 m off the member's axis as in a file in metres.
-void ConvertToKilonewtonMetre(Model& m, const FileUnits& units);
+// Converts every length, force, modulus, mass density and load of the
+// building from the file's units into kN and m. Mass densities are taken as
+// the file's mass unit (force x s^2 / length) per cubic length and become
+// t/m^3.
+void ConvertToKilonewtonMetre(Building& building, const FileUnits& units);
 
 }  // namespace corvane

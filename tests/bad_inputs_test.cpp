@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "cli/convert_main.h"
+#include "reader/linker.h"
 #include "tests/test_support.h"
 #include "text/error.h"
 #include "text/lines.h"
+#include "text/tokenizer.h"
 
 namespace corvane::testing {
 namespace {
@@ -620,8 +622,7 @@ TEST(Limits, AJointTableTooLargeForMemoryIsRefusedBeforeItIsMade) {
   Session s;
   EXPECT_EQ(s.Import(StoriesOverPoints(10000, 100000)), "Out of memory");
   EXPECT_EQ(s.log.lines.back(), "导入平面结点 NNode = 100000");
-  EXPECT_EQ(s.model().NJoint, 0);
-  EXPECT_EQ(s.model().JointTab.Length(), 0);
+  EXPECT_FALSE(s.building.has_value());
 }
 
 TEST(Limits, AJointCountBeyondThirtyTwoBitsIsARangeError) {
@@ -629,12 +630,12 @@ TEST(Limits, AJointCountBeyondThirtyTwoBitsIsARangeError) {
   Session s;
   EXPECT_EQ(s.Import(StoriesOverPoints(30000, 100000)), "Range check error");
   EXPECT_EQ(s.log.lines.back(), "导入平面结点 NNode = 100000");
-  EXPECT_EQ(s.model().JointTab.Length(), 0);
+  EXPECT_FALSE(s.building.has_value());
 }
 
 TEST(Limits, TableLengthsAreCheckedBeforeAnyAllocation) {
-  EXPECT_NO_THROW(CheckTableLength(0, 32));
-  EXPECT_NO_THROW(CheckTableLength((1LL << 30) / 32, 32));
+  EXPECT_NO_THROW(CheckTableSize(0, 32));
+  EXPECT_NO_THROW(CheckTableSize((1LL << 30) / 32, 32));
   const struct {
     long long length;
     size_t record_size;
@@ -648,7 +649,7 @@ TEST(Limits, TableLengthsAreCheckedBeforeAnyAllocation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
     try {
-      CheckTableLength(c.length, c.record_size);
+      CheckTableSize(c.length, c.record_size);
       ADD_FAILURE() << "accepted";
     } catch (const Error& error) {
       EXPECT_STREQ(error.what(), c.error);
@@ -683,16 +684,18 @@ TEST(Limits, LongLinesAndLinesOfManyWords) {
                                  "  SHELLPROP  \"SLAB\"  MATERIAL \"C\"" +
                                      many_words + "  TB 0.2\n\n")),
             "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.NSTORY, 2);
-  EXPECT_EQ(m.StoryTab[2].name, long_name);
-  EXPECT_EQ(m.StoryTab[2].elev, 5);
-  EXPECT_EQ(m.StoryTab[1].elev, 2);
+  const Building& m = s.model();
+  ASSERT_EQ(m.stories.size(), 3u);
+  EXPECT_EQ(m.stories[2].name, long_name);
+  EXPECT_EQ(m.stories[2].elevation, 5);
+  EXPECT_EQ(m.stories[1].elevation, 2);
   // "TB" lies far beyond the 38th word: the thickness is never read.
-  ASSERT_EQ(m.NWsec, 1);
-  EXPECT_EQ(m.WallSecTab[1].thickness, 0);
-  EXPECT_EQ(s.cv.scan.Word(38), "W33");
-  EXPECT_EQ(s.cv.scan.Word(39), "");
+  ASSERT_EQ(m.shellProperties.size(), 1u);
+  EXPECT_EQ(m.shellProperties[0].thickness, 0);
+  Scanner scan;
+  scan.SplitLine("  SHELLPROP  \"SLAB\"  MATERIAL \"C\"" + many_words + "  TB 0.2");
+  EXPECT_EQ(scan.Word(38), "W33");
+  EXPECT_EQ(scan.Word(39), "");
 }
 
 }  // namespace

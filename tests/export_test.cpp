@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/test_support.h"
+#include "writer/export.h"
 
 namespace corvane::testing {
 namespace {
@@ -54,16 +55,16 @@ TEST(Export, MaterialsBlockOneGroupPerMaterialInTableOrder) {
 TEST(Export, SavesWithCrLfAfterEveryLineAndLogsTheClosingLines) {
   const std::string path = std::string(CORVANE_BINARY_DIR) + "/export-test.ans";
   Session s;
-  s.cv.FileName = path;
-  ExportAnsysForTest(s);
+  ExportAnsysForTest(s, path);
   const std::string bytes = ReadFileBytes(path);
   EXPECT_EQ(bytes.substr(0, 33), "!Etabs Transfer into Ansys Data\r\n");
   EXPECT_EQ(bytes.substr(bytes.size() - 10), "FINISH\r\n\r\n");
-  EXPECT_EQ(SplitIntoLines(bytes), s.cv.OutList);
+  MemoryLog scratch;
+  EXPECT_EQ(SplitIntoLines(bytes), BuildStream(Building{}, scratch));
   EXPECT_EQ(s.log.lines.back(), "已经生成ANSYS INPUT文件至指定目录");
   EXPECT_EQ(s.log.lines[s.log.lines.size() - 2], "=====================================");
   // A second export writes the same stream and appends its lines again.
-  ExportAnsysForTest(s);
+  ExportAnsysForTest(s, path);
   EXPECT_EQ(ReadFileBytes(path), bytes);
   EXPECT_EQ(s.log.lines.size(), 30u);
 }

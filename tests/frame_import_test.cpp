@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "reader/import.h"
+#include <vector>
+
 #include "tests/test_support.h"
 #include "text/format.h"
+#include "writer/export.h"
+#include "writer/orientation.h"
 
 namespace corvane::testing {
 namespace {
@@ -19,53 +22,61 @@ constexpr const char* kThreePoints =
 TEST(Points, CoordinatesAreRoundedToHundredths) {
   Session s;
   ASSERT_EQ(s.Import(TwoStories("$ POINT COORDINATES\n  POINT \"7\"  12.125 -3.5\n  POINT 8  2.375 3.14159  2\n\n")), "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.NNode, 2);
-  EXPECT_EQ(m.NodeTab[1].name, "7");
-  EXPECT_EQ(m.NodeTab[1].x, 12.12);
-  EXPECT_EQ(m.NodeTab[1].y, -3.5);
-  EXPECT_EQ(m.NodeTab[2].x, 2.38);
-  EXPECT_EQ(m.NodeTab[2].y, 3.14);
+  const Building& m = s.model();
+  ASSERT_EQ(m.points.size(), 2u);
+  EXPECT_EQ(m.points[0].name, "7");
+  EXPECT_EQ(m.points[0].x, 12.12);
+  EXPECT_EQ(m.points[0].y, -3.5);
+  EXPECT_EQ(m.points[1].x, 2.38);
+  EXPECT_EQ(m.points[1].y, 3.14);
 }
 
 TEST(Joints, OnePerPointPerLevelNumberedFromTheBaseUp) {
   Session s;
   ASSERT_EQ(s.Import(TwoStories(kThreePoints)), "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.NJoint, 9);
-  EXPECT_EQ(m.JointTab.Length(), (2 + 2) * 3 + 1);
-  for (int j = 1; j <= 9; ++j) {
+  const Building& m = s.model();
+  ASSERT_EQ(m.joints.size(), 9u);
+  for (size_t j = 0; j < 9; ++j) {
     SCOPED_TRACE(j);
-    const tnode& point = m.NodeTab[(j - 1) % 3 + 1];
-    EXPECT_EQ(m.JointTab[j].x, point.x);
-    EXPECT_EQ(m.JointTab[j].y, point.y);
-    EXPECT_EQ(m.JointTab[j].z, 3.0 * ((j - 1) / 3));
-    EXPECT_EQ(m.JointTab[j].used, 0);
+    const PlanPoint& point = m.points[j % 3];
+    EXPECT_EQ(m.joints[j].x, point.x);
+    EXPECT_EQ(m.joints[j].y, point.y);
+    EXPECT_EQ(m.joints[j].z, 3.0 * static_cast<double>(j / 3));
+    EXPECT_FALSE(m.joints[j].connected);
   }
   EXPECT_EQ(s.log.lines[4], "导入平面结点 NNode = 3");
   EXPECT_EQ(s.log.lines[5], "导入空间结点 NJoint = 9");
 }
 
+// The log of TwoStories up to the points section.
+const Lines kLogBeforePoints = {"导入ETABS模型", "导入楼层信息 NSTORY = 2", "导入材料信息 NMAT = 0",
+                                "导入框架截面信息 NFrameSec = 0"};
+
+// No building is left; the log shows where the import stopped: in the
+// points, or at the joints after a points line of -1.
 TEST(Points, FailuresStopTheImport) {
+  const Lines atJoints = {"导入ETABS模型", "导入楼层信息 NSTORY = 2", "导入材料信息 NMAT = 0",
+                          "导入框架截面信息 NFrameSec = 0", "导入平面结点 NNode = -1"};
   const struct {
     const char* what;
     std::string points;
     std::string error;
-    int nnode;
+    const Lines& log;
   } cases[] = {
       {"bad coordinate", "$ POINT COORDINATES\n  POINT 1  0 0\n  POINT 2  1,5 0\n\n",
-       "'1,5' is not a valid floating point value", 2},
-      {"short line", "$ POINT COORDINATES\n  POINT 1  0\n\n", "'' is not a valid floating point value", 1},
+       "'1,5' is not a valid floating point value", kLogBeforePoints},
+      {"short line", "$ POINT COORDINATES\n  POINT 1  0\n\n", "'' is not a valid floating point value", kLogBeforePoints},
       {"coordinate too large to round", "$ POINT COORDINATES\n  POINT 1  1E17 0\n\n",
-       "Invalid floating point operation", 1},
-      {"no points section", "", "Range check error", -1},
-      {"header without an empty line after it", "$ POINT COORDINATES\n  POINT 1  0 0", "Range check error", -8},
+       "Invalid floating point operation", kLogBeforePoints},
+      {"no points section", "", "Range check error", atJoints},
+      {"header without an empty line after it", "$ POINT COORDINATES\n  POINT 1  0 0", "Range check error", kLogBeforePoints},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;
     EXPECT_EQ(s.Import(TwoStories(c.points)), c.error);
-    EXPECT_EQ(s.model().NNode, c.nnode);
+    EXPECT_EQ(s.log.lines, c.log);
+    EXPECT_FALSE(s.building.has_value());
   }
 }
 
@@ -85,8 +96,10 @@ TEST(Restraints, ResolveToTheJointOfPointAndStory) {
                                 "  POINTASSIGN  \"C\"  \"NOWHERE\"  RESTRAINT \"UZ\"\n"
                                 "  POINTASSIGN  \"F\"  \"S1\"  RESTRAINT \"UZ\"\n\n")),
             "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.NFix, 6);
+  const Building& m = s.model();
+  ASSERT_EQ(m.supports.size(), 6u);
+  // Joints as the stream numbers them, from 1: plan point n (from 1) on
+  // level s is joint s * 5 + n.
   const struct {
     int ux, uy, uz, rx, ry, rz, joint;
   } expected[] = {
@@ -97,12 +110,15 @@ TEST(Restraints, ResolveToTheJointOfPointAndStory) {
       {0, 0, 1, 0, 0, 0, 3},   // unknown story: z stays 0, the base level
       {0, 0, 1, 0, 0, 0, 6},   // unknown point: x, y stay 0, which is A's place on story 1
   };
-  for (int k = 1; k <= 6; ++k) {
+  const char* names[] = {"C", "C", "A", "RZ", "C", "F"};
+  for (size_t k = 0; k < 6; ++k) {
     SCOPED_TRACE(k);
-    const TFIX& fix = m.FixTab[k];
-    const auto& e = expected[k - 1];
-    EXPECT_EQ((std::vector<int>{fix.ux, fix.uy, fix.uz, fix.rx, fix.ry, fix.rz, fix.joint}),
+    const Support& fix = m.supports[k];
+    const auto& e = expected[k];
+    const Freedoms& r = fix.restrained;
+    EXPECT_EQ((std::vector<int>{r[0], r[1], r[2], r[3], r[4], r[5], Numbered(fix.joint)}),
               (std::vector<int>{e.ux, e.uy, e.uz, e.rx, e.ry, e.rz, e.joint}));
+    EXPECT_EQ(fix.pointName, names[k]);
   }
   EXPECT_EQ(s.log.lines[6], "导入结点约束 NFix = 6");
 }
@@ -112,14 +128,13 @@ TEST(Restraints, PointsThatRoundToOnePlaceResolveToTheLaterJoint) {
   ASSERT_EQ(s.Import(TwoStories("$ POINT COORDINATES\n  POINT A  2 0\n  POINT B  2.001 0\n  POINT C  7 0\n\n"
                                 "$ POINT ASSIGNS\n  POINTASSIGN  \"A\"  \"S1\"  RESTRAINT \"UZ\"\n\n")),
             "");
-  EXPECT_EQ(s.model().FixTab[1].joint, 5);
+  EXPECT_EQ(Numbered(s.model().supports.at(0).joint), 5);
 }
 
 TEST(Restraints, WithoutTheSectionThereAreNone) {
   Session s;
   ASSERT_EQ(s.Import(TwoStories(kFivePoints)), "");
-  EXPECT_EQ(s.model().NFix, 0);
-  EXPECT_EQ(s.model().FixTab.Length(), 0);
+  EXPECT_TRUE(s.model().supports.empty());
 }
 
 TEST(FrameSections, ShapesAndTheirDimensionWords) {
@@ -138,34 +153,33 @@ TEST(FrameSections, ShapesAndTheirDimensionWords) {
                 "  FRAMESECTION  \"R\"  DESIGNTYPE \"CONCRETE\"\n"
                 "\n" + std::string(kThreePoints))),
             "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.NFrameSec, 7);
-  EXPECT_EQ(m.FrameSecTab.Length(), 11);
+  const Building& m = s.model();
+  ASSERT_EQ(m.frameSections.size(), 7u);
   const struct {
     const char* name;
-    int shape;
+    SectionShape shape;
     double d, b, tf, tw;
     const char* mat;
   } expected[] = {
-      {"R", kShapeRectangular, 0.6, 0.3, 0, 0, "C30"},
-      {"P", kShapePipe, 0.3, 0, 0.01, 0, "S"},
-      {"O", kShapeCircle, 0.5, 0, 0, 0, "C40"},
-      {"I", kShapeIWide, 0.4, 0.2, 0.02, 0.01, "S"},
-      {"H", kShapeBoxTube, 0.3, 0.2, 0.012, 0.008, "S"},
-      {"C", kShapeChannel, 0.25, 0.07, 0.011, 0.006, "S"},
-      {"X", kShapeOther, 0, 0, 0, 0, ""},
+      {"R", SectionShape::kRectangular, 0.6, 0.3, 0, 0, "C30"},
+      {"P", SectionShape::kPipe, 0.3, 0, 0.01, 0, "S"},
+      {"O", SectionShape::kCircle, 0.5, 0, 0, 0, "C40"},
+      {"I", SectionShape::kIWide, 0.4, 0.2, 0.02, 0.01, "S"},
+      {"H", SectionShape::kBoxTube, 0.3, 0.2, 0.012, 0.008, "S"},
+      {"C", SectionShape::kChannel, 0.25, 0.07, 0.011, 0.006, "S"},
+      {"X", SectionShape::kOther, 0, 0, 0, 0, ""},
   };
-  for (int k = 1; k <= 7; ++k) {
+  for (size_t k = 0; k < 7; ++k) {
     SCOPED_TRACE(k);
-    const tframesec& f = m.FrameSecTab[k];
-    const auto& e = expected[k - 1];
+    const FrameSection& f = m.frameSections[k];
+    const auto& e = expected[k];
     EXPECT_EQ(f.name, e.name);
     EXPECT_EQ(f.shape, e.shape);
-    EXPECT_EQ(f.d, e.d);
-    EXPECT_EQ(f.b, e.b);
-    EXPECT_EQ(f.tf, e.tf);
-    EXPECT_EQ(f.tw, e.tw);
-    EXPECT_EQ(f.matName, e.mat);
+    EXPECT_EQ(f.depth, e.d);
+    EXPECT_EQ(f.width, e.b);
+    EXPECT_EQ(f.flangeThickness, e.tf);
+    EXPECT_EQ(f.webThickness, e.tw);
+    EXPECT_EQ(f.materialName, e.mat);
   }
   EXPECT_EQ(s.log.lines[3], "导入框架截面信息 NFrameSec = 7");
 }
@@ -176,14 +190,12 @@ TEST(FrameSections, MissingDimensionStopsTheImport) {
                                 "  FRAMESECTION  \"A\"  MATERIAL \"C\"  SHAPE \"Circle\"  D 0.5\n"
                                 "  FRAMESECTION  \"B\"  MATERIAL \"C\"  SHAPE \"Rectangular\"  D 0.6\n\n")),
             "'' is not a valid floating point value");
-  const Model& m = s.model();
-  EXPECT_EQ(m.NFrameSec, 2);
-  EXPECT_EQ(m.FrameSecTab[2].name, "B");
-  EXPECT_EQ(m.FrameSecTab[2].shape, kShapeOther);
-  EXPECT_EQ(m.FrameSecTab[2].d, 0.6);
-  EXPECT_EQ(m.FrameSecTab[2].matName, "");
+  EXPECT_EQ(s.log.lines, Lines(kLogBeforePoints.begin(), kLogBeforePoints.begin() + 3));
+  EXPECT_FALSE(s.building.has_value());
 }
 
+// The building keeps no line objects: each line is assigned once here, and
+// its member shows the kind and the plan ends the line gave.
 TEST(LineConnectivities, KindsAndPlanEnds) {
   Session s;
   ASSERT_EQ(s.Import(TwoStories(std::string(kThreePoints) +
@@ -193,33 +205,38 @@ TEST(LineConnectivities, KindsAndPlanEnds) {
                                 "  LINE  \"D1\"  BRACE  \"2\"  \"3\"  0\n"
                                 "  LINE  \"L1\"  LINE  \"1\"  \"3\"  0\n"
                                 "  LINE  \"X1\"  Column  \"1\"  \"9\"  0\n"
-                                "  LINE  \"S\"  BEAM\n\n")),
+                                "  LINE  \"S\"  BEAM\n\n"
+                                "$ LINE ASSIGNS\n"
+                                "  LINEASSIGN  \"C1\"  \"S1\"  SECTION \"W\"\n"
+                                "  LINEASSIGN  \"B1\"  \"S1\"  SECTION \"W\"\n"
+                                "  LINEASSIGN  \"D1\"  \"S1\"  SECTION \"W\"\n"
+                                "  LINEASSIGN  \"L1\"  \"S1\"  SECTION \"W\"\n"
+                                "  LINEASSIGN  \"X1\"  \"S1\"  SECTION \"W\"\n"
+                                "  LINEASSIGN  \"S\"  \"S1\"  SECTION \"W\"\n\n")),
             "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.Nline, 6);
+  const Building& m = s.model();
+  EXPECT_EQ(m.lineObjects, 6);
+  ASSERT_EQ(m.members.size(), 6u);
   const struct {
     const char* name;
-    int kind;
+    MemberKind kind;
     double x1, y1, x2, y2;
-    const char* p1;
-    const char* p2;
   } expected[] = {
-      {"C1", kColumn, 4, 6, 4, 6, "3", "3"}, {"B1", kBeam, 0, 0, 4, 0, "1", "2"},
-      {"D1", kBrace, 4, 0, 4, 6, "2", "3"},  {"L1", kLine, 0, 0, 4, 6, "1", "3"},
-      {"X1", kLineOther, 0, 0, 0, 0, "1", ""}, {"S", kBeam, 0, 0, 0, 0, "", ""},
+      {"C1", MemberKind::kColumn, 4, 6, 4, 6}, {"B1", MemberKind::kBeam, 0, 0, 4, 0},
+      {"D1", MemberKind::kBrace, 4, 0, 4, 6},  {"L1", MemberKind::kLine, 0, 0, 4, 6},
+      {"X1", MemberKind::kOther, 0, 0, 0, 0},  // point 9 is unknown
+      {"S", MemberKind::kBeam, 0, 0, 0, 0},
   };
-  for (int l = 1; l <= 6; ++l) {
+  for (size_t l = 0; l < 6; ++l) {
     SCOPED_TRACE(l);
-    const tline& line = m.LineTab[l];
-    const auto& e = expected[l - 1];
-    EXPECT_EQ(line.name, e.name);
-    EXPECT_EQ(line.lineKind, e.kind);
-    EXPECT_EQ(line.x1, e.x1);
-    EXPECT_EQ(line.y1, e.y1);
-    EXPECT_EQ(line.x2, e.x2);
-    EXPECT_EQ(line.y2, e.y2);
-    EXPECT_EQ(line.point1, e.p1);
-    EXPECT_EQ(line.point2, e.p2);
+    const Member& member = m.members[l];
+    const auto& e = expected[l];
+    EXPECT_EQ(member.name, e.name);
+    EXPECT_EQ(member.kind, e.kind);
+    EXPECT_EQ(member.endI.x, e.x1);
+    EXPECT_EQ(member.endI.y, e.y1);
+    EXPECT_EQ(member.endJ.x, e.x2);
+    EXPECT_EQ(member.endJ.y, e.y2);
   }
 }
 
@@ -254,40 +271,44 @@ TEST(LineAssigns, EndsByKindStoryAndJoint) {
                                 "  LINEASSIGN  \"B1\"  \"S1\"  MESH \"DEFAULT\"\n"
                                 "  LINEASSIGN  \"XX\"  \"S1\"  SECTION \"NONE\"\n")),
             "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.NFrame, 6);
-  EXPECT_EQ(m.FrameTab.Length(), 8);
+  const Building& m = s.model();
+  ASSERT_EQ(m.members.size(), 6u);
+  // Joints, sections and materials as the stream numbers them: from 1, 0
+  // for none.
   const struct {
-    int story, kind;
+    int story;
+    MemberKind kind;
     double zI, zJ;
     int jointI, jointJ, section, mat;
   } expected[] = {
-      {2, kColumn, 6, 3, 8, 5, 1, 1},  // column on point 2, story 2: joints 2*3+2 and 1*3+2
-      {1, kColumn, 3, 0, 5, 2, 1, 1},  // story 1 reaches down to the base
-      {2, kBeam, 6, 6, 7, 8, 2, 2},
-      {1, kBrace, 3, 0, 6, 1, 2, 2},   // end I (first point) at its story, end J below
-      {1, kLine, 3, 3, 4, 6, 3, 0},    // section whose material is unknown
-      {1, kLineOther, 0, 0, 1, 1, 0, 0},  // unknown line: both ends at (0, 0, 0)
+      {2, MemberKind::kColumn, 6, 3, 8, 5, 1, 1},  // column on point 2, story 2: joints 2*3+2 and 1*3+2
+      {1, MemberKind::kColumn, 3, 0, 5, 2, 1, 1},  // story 1 reaches down to the base
+      {2, MemberKind::kBeam, 6, 6, 7, 8, 2, 2},
+      {1, MemberKind::kBrace, 3, 0, 6, 1, 2, 2},   // end I (first point) at its story, end J below
+      {1, MemberKind::kLine, 3, 3, 4, 6, 3, 0},    // section whose material is unknown
+      {1, MemberKind::kOther, 0, 0, 1, 1, 0, 0},   // unknown line: both ends at (0, 0, 0)
   };
-  for (int k = 1; k <= 6; ++k) {
+  for (size_t k = 0; k < 6; ++k) {
     SCOPED_TRACE(k);
-    const tframe& f = m.FrameTab[k];
-    const auto& e = expected[k - 1];
+    const Member& f = m.members[k];
+    const auto& e = expected[k];
     EXPECT_EQ(f.story, e.story);
-    EXPECT_EQ(f.lineKind, e.kind);
-    EXPECT_EQ(f.zI, e.zI);
-    EXPECT_EQ(f.zJ, e.zJ);
-    EXPECT_EQ(f.jointI, e.jointI);
-    EXPECT_EQ(f.jointJ, e.jointJ);
-    EXPECT_EQ(f.section, e.section);
-    EXPECT_EQ(f.mat, e.mat);
+    EXPECT_EQ(f.kind, e.kind);
+    EXPECT_EQ(f.endI.z, e.zI);
+    EXPECT_EQ(f.endJ.z, e.zJ);
+    EXPECT_EQ(Numbered(f.jointI), e.jointI);
+    EXPECT_EQ(Numbered(f.jointJ), e.jointJ);
+    EXPECT_EQ(Numbered(f.section), e.section);
+    EXPECT_EQ(Numbered(f.material), e.mat);
   }
-  EXPECT_EQ(m.FrameTab[3].secName, "W");
-  EXPECT_EQ(m.FrameTab[3].d, 0.4);
-  EXPECT_EQ(m.FrameTab[3].matName, "S355");
-  for (int j = 1; j <= m.NJoint; ++j) {
+  const FrameSection& section = m.frameSections[static_cast<size_t>(m.members[2].section)];
+  EXPECT_EQ(section.name, "W");
+  EXPECT_EQ(section.depth, 0.4);
+  EXPECT_EQ(section.materialName, "S355");
+  ASSERT_EQ(m.joints.size(), 9u);
+  for (int j = 1; j <= 9; ++j) {
     SCOPED_TRACE(j);
-    EXPECT_EQ(m.JointTab[j].used, j == 3 || j == 9 ? 0 : 1);
+    EXPECT_EQ(m.joints[static_cast<size_t>(j - 1)].connected, !(j == 3 || j == 9));
   }
   EXPECT_EQ(s.log.lines[10], "导入框架单元信息 NFrame = 6");
 }
@@ -299,21 +320,38 @@ TEST(LineAssigns, ReleasesAnywhereInTheLine) {
                                 "  LINEASSIGN  \"TI\"  \"S1\"  SECTION \"W\"\n"
                                 "  LINEASSIGN  \"B1\"  \"S2\"  SECTION \"W\"  RELEASE \"m2i\"\n")),
             "");
-  const Model& m = s.model();
-  EXPECT_EQ(m.FrameTab[1].releaseI, 1);
-  EXPECT_EQ(m.FrameTab[1].releaseJ, 1);
-  EXPECT_EQ(m.FrameTab[2].releaseI, 0);
-  EXPECT_EQ(m.FrameTab[2].releaseJ, 1);
-  EXPECT_EQ(m.FrameTab[3].releaseI, 1);  // a line named TI
-  EXPECT_EQ(m.FrameTab[4].releaseI, 0);
+  const Building& m = s.model();
+  ASSERT_EQ(m.members.size(), 4u);
+  EXPECT_TRUE(m.members[0].releasedI);
+  EXPECT_TRUE(m.members[0].releasedJ);
+  EXPECT_FALSE(m.members[1].releasedI);
+  EXPECT_TRUE(m.members[1].releasedJ);
+  EXPECT_TRUE(m.members[2].releasedI);  // a line named TI
+  EXPECT_FALSE(m.members[3].releasedI);
 }
 
 // As the stream writes an orientation keypoint.
 std::string Point(double x, double y, double z) {
   return Format("(%0.6E, %0.6E, %0.6E)", {x, y, z});
 }
+std::string Point(const Point3& p) { return Point(p.x, p.y, p.z); }
 
-TEST(CalcFrameKeypoint, OrientationPointsOfBeamsAndColumns) {
+// The orientation keypoint of member k (from 1) as the stream writes it.
+std::string StreamPoint(const Lines& stream, int k) {
+  const std::string head = "K," + std::to_string(300000 + k) + ",";
+  for (const std::string_view line : stream) {
+    if (!line.starts_with(head)) continue;
+    std::string text = "(";
+    for (const char c : line.substr(head.size())) {
+      text += c;
+      if (c == ',') text += ' ';
+    }
+    return text + ")";
+  }
+  return "<no keypoint " + std::to_string(300000 + k) + ">";
+}
+
+TEST(OrientationPoint, OrientationPointsOfBeamsAndColumns) {
   const struct {
     const char* what;
     double xI, yI, zI, xJ, yJ, zJ, ang;
@@ -326,16 +364,22 @@ TEST(CalcFrameKeypoint, OrientationPointsOfBeamsAndColumns) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    tframe f;
-    f.xI = c.xI, f.yI = c.yI, f.zI = c.zI, f.xJ = c.xJ, f.yJ = c.yJ, f.zJ = c.zJ, f.ang = c.ang;
-    CalcFrameKeypoint(f);
-    EXPECT_EQ(Point(f.orientX, f.orientY, f.orientZ), c.point);
+    Member f;
+    f.endI = {c.xI, c.yI, c.zI};
+    f.endJ = {c.xJ, c.yJ, c.zJ};
+    f.angle = c.ang;
+    EXPECT_EQ(Point(OrientationPoint(f)), c.point);
+    // The stream writes the same point for the member alone in a building.
+    Building building;
+    building.stories.push_back({"BASE", 0, 0});
+    building.members.push_back(f);
+    MemoryLog log;
+    EXPECT_EQ(StreamPoint(BuildStream(building, log), 1), c.point);
   }
   // The constants 6.283186 and 1.5707965 leave small offsets.
-  tframe column;
-  column.zI = 3;
-  CalcFrameKeypoint(column);
-  EXPECT_EQ(Format("%0.4E", {column.orientZ - 3.0}), "5.196E-007");
+  Member column;
+  column.endI.z = 3;
+  EXPECT_EQ(Format("%0.4E", {OrientationPoint(column).z - 3.0}), "5.196E-007");
 }
 
 TEST(LineAssigns, OrientationPointWithAndWithoutAngle) {
@@ -345,49 +389,53 @@ TEST(LineAssigns, OrientationPointWithAndWithoutAngle) {
                                 "  LINEASSIGN  \"B1\"  \"S1\"  SECTION \"W\"  ANG  0\n"
                                 "  LINEASSIGN  \"XX\"  \"S1\"  SECTION \"W\"\n")),
             "");
-  const Model& m = s.model();
-  EXPECT_EQ(m.FrameTab[1].ang, 90);
-  EXPECT_EQ(Point(m.FrameTab[1].orientX, m.FrameTab[1].orientY, m.FrameTab[1].orientZ),
-            "(1.73205E-007, -1.00000E+000, 3.00000E+000)");
+  const Building& m = s.model();
+  ASSERT_EQ(m.members.size(), 4u);
+  const Lines stream = SplitIntoLines(s.Stream());
+  EXPECT_EQ(m.members[0].angle, 90);
+  EXPECT_EQ(StreamPoint(stream, 1), "(1.73205E-007, -1.00000E+000, 3.00000E+000)");
   // Without an angle the section is oriented as with angle 0.
-  EXPECT_EQ(m.FrameTab[2].ang, 0);
-  EXPECT_EQ(Point(m.FrameTab[2].orientX, m.FrameTab[2].orientY, m.FrameTab[2].orientZ),
-            Point(m.FrameTab[3].orientX, m.FrameTab[3].orientY, m.FrameTab[3].orientZ));
+  EXPECT_EQ(m.members[1].angle, 0);
+  EXPECT_EQ(StreamPoint(stream, 2), StreamPoint(stream, 3));
+  EXPECT_EQ(StreamPoint(stream, 2), Point(OrientationPoint(m.members[2])));
   // No axis, no angle: the point stays at the origin.
-  EXPECT_EQ(Point(m.FrameTab[4].orientX, m.FrameTab[4].orientY, m.FrameTab[4].orientZ),
-            Point(0, 0, 0));
+  EXPECT_EQ(StreamPoint(stream, 4), Point(0, 0, 0));
 }
 
+// The import stops in the line assigns: the log ends with the shell
+// properties, and no building is left.
 TEST(LineAssigns, FailuresStopTheImport) {
   const struct {
     const char* what;
     std::string assigns;
     std::string error;
-    int members;
   } cases[] = {
       {"angle with coinciding ends", "  LINEASSIGN  \"B1\"  \"S1\"  SECTION \"W\"\n  LINEASSIGN  \"XX\"  \"S1\"  SECTION \"W\"  ANG  0\n",
-       "Invalid floating point operation", 2},
+       "Invalid floating point operation"},
       {"angle that is no number", "  LINEASSIGN  \"B1\"  \"S1\"  SECTION \"W\"  ANG  right\n",
-       "'right' is not a valid floating point value", 1},
+       "'right' is not a valid floating point value"},
+      {"comma in the angle", "  LINEASSIGN  \"B1\"  \"S1\"  SECTION \"W\"  ANG  0,5\n",
+       "'0,5' is not a valid floating point value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;
     EXPECT_EQ(s.Import(FrameModel(c.assigns)), c.error);
-    EXPECT_EQ(s.model().NFrame, 0);  // counted at the end of the section
-    EXPECT_EQ(s.model().FrameTab[c.members].name, c.members == 2 ? "XX" : "B1");
+    ASSERT_EQ(s.log.lines.size(), 10u);
+    EXPECT_EQ(s.log.lines.back(), "导入墙壳截面信息 NWsec = 0");
+    EXPECT_FALSE(s.building.has_value());
   }
 }
 
 TEST(LineAssigns, ColumnOnAnUnknownStoryReadsNothingBelowTheBase) {
   Session s;
   ASSERT_EQ(s.Import(FrameModel("  LINEASSIGN  \"C1\"  \"NOWHERE\"  SECTION \"C500\"\n")), "");
-  const tframe& f = s.model().FrameTab[1];
+  const Member& f = s.model().members.at(0);
   EXPECT_EQ(f.story, 0);
-  EXPECT_EQ(f.zI, 0);  // the base level
-  EXPECT_EQ(f.zJ, 0);
-  EXPECT_EQ(f.jointI, 2);
-  EXPECT_EQ(f.jointJ, 2);
+  EXPECT_EQ(f.endI.z, 0);  // the base level
+  EXPECT_EQ(f.endJ.z, 0);
+  EXPECT_EQ(Numbered(f.jointI), 2);
+  EXPECT_EQ(Numbered(f.jointJ), 2);
 }
 
 TEST(LineLoads, UniformDeadAndLiveByNameAndStory) {
@@ -406,12 +454,13 @@ TEST(LineLoads, UniformDeadAndLiveByNameAndStory) {
                 "  LINELOAD  \"C1\"  \"BASE\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL 2\n"
                 "  LINELOAD  \"B9\"  \"S1\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL bad\n\n")),
             "");
-  const Model& m = s.model();
-  EXPECT_EQ(m.FrameTab[1].dead, 13);
-  EXPECT_EQ(m.FrameTab[1].live, 0);
-  EXPECT_EQ(m.FrameTab[2].live, 6);
-  EXPECT_EQ(m.FrameTab[3].live, 6);
-  EXPECT_EQ(m.FrameTab[4].dead, 2);  // story 0 goes by the base's name
+  const Building& m = s.model();
+  ASSERT_EQ(m.members.size(), 4u);
+  EXPECT_EQ(m.members[0].deadLoad, 13);
+  EXPECT_EQ(m.members[0].liveLoad, 0);
+  EXPECT_EQ(m.members[1].liveLoad, 6);
+  EXPECT_EQ(m.members[2].liveLoad, 6);
+  EXPECT_EQ(m.members[3].deadLoad, 2);  // story 0 goes by the base's name
   EXPECT_EQ(s.log.lines[11], "导入框架单元的荷载");
 }
 

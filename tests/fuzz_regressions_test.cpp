@@ -1,6 +1,6 @@
 // Every input that ever made the fuzz target fail (fuzz/regressions/), and
 // the seeds it starts from (fuzz/corpus/), run once more the way the fuzz
-// target runs them: a previous model imported, then the file, then the
+// target runs them: the file imported, then, when the import completes, the
 // stream built. Each must end with the outcome listed here; under the
 // sanitizer build a fault shows as a report.
 #include <gtest/gtest.h>
@@ -39,7 +39,9 @@ void ReplayFolder(const std::string& folder, const std::map<std::string, Expecte
     const fuzzing::Outcome outcome = fuzzing::ConvertInMemory(bytes);
     EXPECT_EQ(outcome.import_error, it->second.import_error);
     EXPECT_EQ(outcome.export_error, it->second.export_error);
-    if (outcome.export_error.empty()) {
+    if (!outcome.import_error.empty()) {
+      EXPECT_TRUE(outcome.stream.empty()) << "a stream was built after a stopped import";
+    } else if (outcome.export_error.empty()) {
       ASSERT_GE(outcome.stream.size(), 2u);
       EXPECT_EQ(outcome.stream[outcome.stream.size() - 2], "FINISH");
     }
@@ -52,11 +54,11 @@ TEST(FuzzRegressions, ReplayWithTheirOutcomes) {
   ReplayFolder("fuzz/regressions",
                {
                    // The line assigns stopped on an angle of a member whose
-                   // ends coincide, leaving the previous import's NFrame (8)
-                   // beside a frame table sized afresh for 7 lines: the
-                   // export read past the table.
-                   {"stopped-line-assigns-then-export.e2k",
-                    {"Invalid floating point operation", "Range check error"}},
+                   // ends coincide, leaving the previous import's count of
+                   // members beside a table sized afresh for fewer lines: the
+                   // export read past the table. A stopped import now leaves
+                   // no building, and nothing is exported.
+                   {"stopped-line-assigns-then-export.e2k", {"Invalid floating point operation", ""}},
                    // A drop of -2147483648 stories: the level of the line's
                    // first point, and of the area's corner, overflowed 32
                    // bits.
@@ -81,6 +83,19 @@ TEST(FuzzRegressions, SeedsConvert) {
                                   {"modern_lb_in.e2k", {"", ""}},
                                   {"units_kip_ft.e2k", {"", ""}},
                               });
+}
+
+// The same file after a completed import of a model of more members:
+// nothing of either import is left to export (the window's refusal is tested
+// with its commands).
+TEST(FuzzRegressions, StoppedLineAssignsLeaveNoBuildingToExport) {
+  Session s;
+  ASSERT_EQ(s.Import(ReadFileBytes(SourcePath("examples/frame.e2k"))), "");
+  ASSERT_EQ(s.model().members.size(), 17u);
+  EXPECT_EQ(s.Import(ReadFileBytes(SourcePath("fuzz/regressions/stopped-line-assigns-then-export.e2k"))),
+            "Invalid floating point operation");
+  EXPECT_FALSE(s.building.has_value());
+  EXPECT_EQ(s.log.lines.back(), "导入墙壳截面信息 NWsec = 1");
 }
 
 // Every line of up to ten characters made of blanks, quotes and letters, one

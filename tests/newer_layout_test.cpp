@@ -205,82 +205,82 @@ TEST(NewerLayout, LogsTheSectionsAsTheOlderLayoutDoes) {
 TEST(NewerLayout, StoriesMaterialsSectionsAndShellProperties) {
   Session s;
   ASSERT_EQ(s.Import(kBuilding), "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.NSTORY, 2);
-  EXPECT_EQ(m.StoryTab[0].name, "Base");
-  EXPECT_EQ(m.StoryTab[0].elev, -1);
-  EXPECT_EQ(m.BaseElev, -1);
-  EXPECT_EQ(m.StoryTab[1].name, "Level1");  // names lose their blanks, as in the older layout
-  EXPECT_EQ(m.StoryTab[1].elev, 3);
-  EXPECT_EQ(m.StoryTab[2].name, "Level2");
-  EXPECT_EQ(m.StoryTab[2].elev, 6);
+  const Building& m = s.model();
+  ASSERT_EQ(m.stories.size(), 3u);
+  EXPECT_EQ(m.stories[0].name, "Base");
+  EXPECT_EQ(m.stories[0].elevation, -1);
+  EXPECT_EQ(m.stories[1].name, "Level1");  // names lose their blanks, as in the older layout
+  EXPECT_EQ(m.stories[1].elevation, 3);
+  EXPECT_EQ(m.stories[2].name, "Level2");
+  EXPECT_EQ(m.stories[2].elevation, 6);
 
   // One material per name over several lines; the density from the weight
   // per volume and standard gravity, or the mass per volume as given.
-  ASSERT_EQ(m.NMAT, 3);
+  ASSERT_EQ(m.materials.size(), 3u);
   const struct {
     const char* name;
     double ex, nuxy, dens;
   } materials[] = {{"C30", 3e7, 0.2, 2.5}, {"Q345", 2.06e8, 0.3, 7.5}, {"HRB400", 2e8, 0, 7.85}};
-  for (int k = 1; k <= 3; ++k) {
+  for (size_t k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(m.MatTab[k].name, materials[k - 1].name);
-    EXPECT_EQ(m.MatTab[k].ex, materials[k - 1].ex);
-    EXPECT_EQ(m.MatTab[k].nuxy, materials[k - 1].nuxy);
-    EXPECT_EQ(m.MatTab[k].dens, materials[k - 1].dens);
+    EXPECT_EQ(m.materials[k].name, materials[k].name);
+    EXPECT_EQ(m.materials[k].elasticModulus, materials[k].ex);
+    EXPECT_EQ(m.materials[k].poissonRatio, materials[k].nuxy);
+    EXPECT_EQ(m.materials[k].massDensity, materials[k].dens);
   }
 
   // A section is made by its SHAPE line, wherever its other lines stand.
-  ASSERT_EQ(m.NFrameSec, 8);
+  ASSERT_EQ(m.frameSections.size(), 8u);
   const struct {
     const char* name;
-    std::int32_t shape;
+    SectionShape shape;
     double d, b, tf, tw;
     const char* mat;
   } sections[] = {
-      {"COL500", kShapeRectangular, 0.5, 0.4, 0, 0, "C30"},
-      {"H400", kShapeIWide, 0.4, 0.2, 0.013, 0.008, "Q345"},
-      {"P200", kShapePipe, 0.2, 0, 0.008, 0, "Q345"},
-      {"RHS", kShapeBoxTube, 0.3, 0.2, 0.01, 0.008, "Q345"},
-      {"CH", kShapeChannel, 0.2, 0.075, 0.011, 0.007, "Q345"},
-      {"R600", kShapeCircle, 0.6, 0, 0, 0, "C30"},
-      {"W14X90", kShapeOther, 0, 0, 0, 0, "Q345"},  // a catalogue shape: no dimensions in the file
-      {"AUTO", kShapeOther, 0, 0, 0, 0, ""},
+      {"COL500", SectionShape::kRectangular, 0.5, 0.4, 0, 0, "C30"},
+      {"H400", SectionShape::kIWide, 0.4, 0.2, 0.013, 0.008, "Q345"},
+      {"P200", SectionShape::kPipe, 0.2, 0, 0.008, 0, "Q345"},
+      {"RHS", SectionShape::kBoxTube, 0.3, 0.2, 0.01, 0.008, "Q345"},
+      {"CH", SectionShape::kChannel, 0.2, 0.075, 0.011, 0.007, "Q345"},
+      {"R600", SectionShape::kCircle, 0.6, 0, 0, 0, "C30"},
+      {"W14X90", SectionShape::kOther, 0, 0, 0, 0, "Q345"},  // a catalogue shape: no dimensions in the file
+      {"AUTO", SectionShape::kOther, 0, 0, 0, 0, ""},
   };
-  for (int k = 1; k <= 8; ++k) {
+  for (size_t k = 0; k < 8; ++k) {
     SCOPED_TRACE(k);
-    const tframesec& got = m.FrameSecTab[k];
-    const auto& want = sections[k - 1];
+    const FrameSection& got = m.frameSections[k];
+    const auto& want = sections[k];
     EXPECT_EQ(got.name, want.name);
     EXPECT_EQ(got.shape, want.shape);
-    EXPECT_EQ(got.d, want.d);
-    EXPECT_EQ(got.b, want.b);
-    EXPECT_EQ(got.tf, want.tf);
-    EXPECT_EQ(got.tw, want.tw);
-    EXPECT_EQ(got.matName, want.mat);
+    EXPECT_EQ(got.depth, want.d);
+    EXPECT_EQ(got.width, want.b);
+    EXPECT_EQ(got.flangeThickness, want.tf);
+    EXPECT_EQ(got.webThickness, want.tw);
+    EXPECT_EQ(got.materialName, want.mat);
   }
 
   // Slab, deck and wall properties, numbered in that order.
-  ASSERT_EQ(m.NWsec, 3);
+  ASSERT_EQ(m.shellProperties.size(), 3u);
   const struct {
     const char* name;
     double thickness;
     const char* mat;
   } properties[] = {{"S150", 0.15, "C30"}, {"Deck1", 0.09, "C30"}, {"W250", 0.25, "C30"}};
-  for (int k = 1; k <= 3; ++k) {
+  for (size_t k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(m.WallSecTab[k].name, properties[k - 1].name);
-    EXPECT_EQ(m.WallSecTab[k].thickness, properties[k - 1].thickness);
-    EXPECT_EQ(m.WallSecTab[k].matName, properties[k - 1].mat);
+    EXPECT_EQ(m.shellProperties[k].name, properties[k].name);
+    EXPECT_EQ(m.shellProperties[k].thickness, properties[k].thickness);
+    EXPECT_EQ(m.shellProperties[k].materialName, properties[k].mat);
   }
 }
 
 TEST(NewerLayout, MembersByKeyword) {
   Session s;
   ASSERT_EQ(s.Import(kBuilding), "");
-  const Model& m = s.model();
-  // Five plan points: the joint of point n on level s is 5 s + n.
-  ASSERT_EQ(m.NFrame, 6);
+  const Building& m = s.model();
+  // Five plan points: the joint of point n on level s is 5 s + n, as the
+  // stream numbers joints, sections and materials (from 1, 0 for none).
+  ASSERT_EQ(m.members.size(), 6u);
   const struct {
     const char* name;
     std::int32_t story, jointI, jointJ, section, mat, releaseI, releaseJ;
@@ -293,61 +293,65 @@ TEST(NewerLayout, MembersByKeyword) {
       {"B2", 2, 12, 13, 7, 2, 0, 1, 0, 0, 0},
       {"D1", 2, 13, 15, 3, 2, 0, 0, 0, 0, 0},  // point 5 lies 1.5 below the level
   };
-  for (int k = 1; k <= 6; ++k) {
+  for (size_t k = 0; k < 6; ++k) {
     SCOPED_TRACE(k);
-    const tframe& f = m.FrameTab[k];
-    const auto& want = members[k - 1];
+    const Member& f = m.members[k];
+    const auto& want = members[k];
     EXPECT_EQ(f.name, want.name);
     EXPECT_EQ(f.story, want.story);
-    EXPECT_EQ(f.jointI, want.jointI);
-    EXPECT_EQ(f.jointJ, want.jointJ);
-    EXPECT_EQ(f.section, want.section);
-    EXPECT_EQ(f.mat, want.mat);
-    EXPECT_EQ(f.releaseI, want.releaseI);
-    EXPECT_EQ(f.releaseJ, want.releaseJ);
-    EXPECT_EQ(f.ang, want.ang);
-    EXPECT_EQ(f.dead, want.dead);
-    EXPECT_EQ(f.live, want.live);
+    EXPECT_EQ(Numbered(f.jointI), want.jointI);
+    EXPECT_EQ(Numbered(f.jointJ), want.jointJ);
+    EXPECT_EQ(Numbered(f.section), want.section);
+    EXPECT_EQ(Numbered(f.material), want.mat);
+    EXPECT_EQ(f.releasedI, want.releaseI == 1);
+    EXPECT_EQ(f.releasedJ, want.releaseJ == 1);
+    EXPECT_EQ(f.angle, want.ang);
+    EXPECT_EQ(f.deadLoad, want.dead);
+    EXPECT_EQ(f.liveLoad, want.live);
   }
-  EXPECT_EQ(m.FrameTab[6].zJ, 4.5);
+  EXPECT_EQ(m.members[5].endJ.z, 4.5);
 
-  ASSERT_EQ(m.NFix, 2);
-  EXPECT_EQ(m.FixTab[1].joint, 1);
-  EXPECT_EQ(m.FixTab[1].rz, 1);
-  EXPECT_EQ(m.FixTab[2].joint, 2);
-  EXPECT_EQ(m.FixTab[2].rx, 0);
+  ASSERT_EQ(m.supports.size(), 2u);
+  EXPECT_EQ(Numbered(m.supports[0].joint), 1);
+  EXPECT_TRUE(m.supports[0].restrained[5]);  // RZ
+  EXPECT_EQ(Numbered(m.supports[1].joint), 2);
+  EXPECT_FALSE(m.supports[1].restrained[3]);  // RX
 }
 
 TEST(NewerLayout, ShellsByKeyword) {
   Session s;
   ASSERT_EQ(s.Import(kBuilding), "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.NShell, 5);
+  const Building& m = s.model();
+  ASSERT_EQ(m.shells.size(), 5u);
+  // Properties, materials and joints as the stream numbers them.
   const struct {
     const char* name;
-    std::int32_t story, kind, section, mat;
+    std::int32_t story;
+    ShellKind kind;
+    std::int32_t section, mat;
     std::int32_t joint[4];
     double thickness, dead, live;
   } shells[] = {
-      {"F1", 1, kFloor, 1, 1, {6, 7, 8, 9}, 0.15, 1.5, 0},
-      {"F1", 2, kFloor, 2, 1, {11, 12, 13, 14}, 0.09, 0, 2},
-      {"W1", 1, kWall, 3, 1, {1, 2, 7, 6}, 0.25, 0, 0},  // drops 1 1 0 0
-      {"F2", 0, kFloor, 1, 1, {1, 2, 5, 0}, 0.15, 0, 0},  // on the base, point 5 below it
-      {"W1", 0, kWall, 3, 1, {0, 0, 2, 1}, 0.25, 0, 0},   // its bottom would be below the base
+      {"F1", 1, ShellKind::kFloor, 1, 1, {6, 7, 8, 9}, 0.15, 1.5, 0},
+      {"F1", 2, ShellKind::kFloor, 2, 1, {11, 12, 13, 14}, 0.09, 0, 2},
+      {"W1", 1, ShellKind::kWall, 3, 1, {1, 2, 7, 6}, 0.25, 0, 0},  // drops 1 1 0 0
+      {"F2", 0, ShellKind::kFloor, 1, 1, {1, 2, 5, 0}, 0.15, 0, 0},  // on the base, point 5 below it
+      {"W1", 0, ShellKind::kWall, 3, 1, {0, 0, 2, 1}, 0.25, 0, 0},   // its bottom would be below the base
   };
-  for (int k = 1; k <= 5; ++k) {
+  for (size_t k = 0; k < 5; ++k) {
     SCOPED_TRACE(k);
-    const twall& got = m.ShellTab[k];
-    const auto& want = shells[k - 1];
+    const Shell& got = m.shells[k];
+    const auto& want = shells[k];
     EXPECT_EQ(got.name, want.name);
     EXPECT_EQ(got.story, want.story);
-    EXPECT_EQ(got.shellKind, want.kind);
-    EXPECT_EQ(got.section, want.section);
-    EXPECT_EQ(got.mat, want.mat);
-    for (int c = 1; c <= 4; ++c) EXPECT_EQ(got.joint[c], want.joint[c - 1]) << "corner " << c;
-    EXPECT_EQ(got.thickness, want.thickness);
-    EXPECT_EQ(got.dead, want.dead);
-    EXPECT_EQ(got.live, want.live);
+    EXPECT_EQ(got.kind, want.kind);
+    EXPECT_EQ(Numbered(got.property), want.section);
+    EXPECT_EQ(Numbered(got.material), want.mat);
+    for (size_t c = 0; c < 4; ++c) EXPECT_EQ(Numbered(got.joints[c]), want.joint[c]) << "corner " << c + 1;
+    ASSERT_NE(got.property, kNone);
+    EXPECT_EQ(m.shellProperties.at(static_cast<size_t>(got.property)).thickness, want.thickness);
+    EXPECT_EQ(got.deadLoad, want.dead);
+    EXPECT_EQ(got.liveLoad, want.live);
   }
 }
 
@@ -472,23 +476,25 @@ constexpr const char* kTower =
 TEST(PointsBelowTheirLevel, JointsOnEveryLevelKeepTheNumberingAndTheTowerItsHeight) {
   Session s;
   ASSERT_EQ(s.Import(kTower), "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.NNode, 7);
-  ASSERT_EQ(m.NJoint, 14);
-  // Joint s * 7 + n lies at the level's elevation less the point's distance.
+  const Building& m = s.model();
+  ASSERT_EQ(m.points.size(), 7u);
+  ASSERT_EQ(m.joints.size(), 14u);
+  // Joint s * 7 + n (n from 1) lies at the level's elevation less the
+  // point's distance.
   const double z[] = {0, 0, 3, 6, 0, 3, 3, 3, 3, 6, 9, 3, 6, 6, 6};
-  for (std::int32_t j = 1; j <= 14; ++j) EXPECT_EQ(m.JointTab[j].z, z[j]) << "joint " << j;
-  EXPECT_EQ(m.JointTab[9].x, 0);
-  EXPECT_EQ(m.JointTab[13].y, 4);
+  for (size_t j = 1; j <= 14; ++j) EXPECT_EQ(m.joints[j - 1].z, z[j]) << "joint " << j;
+  EXPECT_EQ(m.joints[8].x, 0);   // joint 9
+  EXPECT_EQ(m.joints[12].y, 4);  // joint 13
 }
 
 TEST(PointsBelowTheirLevel, MemberEndsAndShellCornersFollowTheirPoints) {
   Session s;
   ASSERT_EQ(s.Import(kTower), "");
-  const Model& m = s.model();
+  const Building& m = s.model();
   // Point 2 on the base and point 1 on Story1 both lie at (0, 0, 3): joints
-  // 2 and 8. Every end there takes the higher one, as the joint search
-  // always does, so the members meet in one keypoint.
+  // 2 and 8 (as the stream numbers them). Every end there takes the higher
+  // one, as the joint search always does, so the members meet in one
+  // keypoint.
   const struct {
     const char* name;
     std::int32_t jointI, jointJ;
@@ -501,22 +507,25 @@ TEST(PointsBelowTheirLevel, MemberEndsAndShellCornersFollowTheirPoints) {
       {"B1", 9, 12, 6, 6},
       {"B2", 8, 11, 3, 3},   // (0, 0, 3) and (4, 0, 3): joints 8 and 11, not 2 and 5
   };
-  ASSERT_EQ(m.NFrame, 6);
-  for (int k = 1; k <= 6; ++k) {
-    SCOPED_TRACE(members[k - 1].name);
-    EXPECT_EQ(m.FrameTab[k].jointI, members[k - 1].jointI);
-    EXPECT_EQ(m.FrameTab[k].jointJ, members[k - 1].jointJ);
-    EXPECT_EQ(m.FrameTab[k].zI, members[k - 1].zI);
-    EXPECT_EQ(m.FrameTab[k].zJ, members[k - 1].zJ);
+  ASSERT_EQ(m.members.size(), 6u);
+  for (size_t k = 0; k < 6; ++k) {
+    SCOPED_TRACE(members[k].name);
+    EXPECT_EQ(Numbered(m.members[k].jointI), members[k].jointI);
+    EXPECT_EQ(Numbered(m.members[k].jointJ), members[k].jointJ);
+    EXPECT_EQ(m.members[k].endI.z, members[k].zI);
+    EXPECT_EQ(m.members[k].endJ.z, members[k].zJ);
   }
-  ASSERT_EQ(m.NShell, 1);
+  ASSERT_EQ(m.shells.size(), 1u);
   const std::int32_t corners[] = {9, 12, 13, 14};
-  for (int c = 1; c <= 4; ++c) {
-    EXPECT_EQ(m.ShellTab[1].joint[c], corners[c - 1]);
-    EXPECT_EQ(m.ShellTab[1].corner[c].z, 6);
+  for (size_t c = 0; c < 4; ++c) {
+    const std::int32_t joint = m.shells[0].joints[c];
+    EXPECT_EQ(Numbered(joint), corners[c]);
+    ASSERT_NE(joint, kNone);
+    EXPECT_EQ(m.joints[static_cast<size_t>(joint)].z, 6);
   }
-  EXPECT_EQ(m.FixTab[1].joint, 1);
-  EXPECT_EQ(m.FixTab[2].joint, 4);
+  ASSERT_EQ(m.supports.size(), 2u);
+  EXPECT_EQ(Numbered(m.supports[0].joint), 1);
+  EXPECT_EQ(Numbered(m.supports[1].joint), 4);
 
   // One keypoint per spot: the joints that lost a search stay out.
   EXPECT_EQ(Block(s.Stream(), "!Joint Output", "NUM = 9"),
@@ -703,7 +712,7 @@ std::string WithoutDensities(const std::string& stream) {
   return kept;
 }
 
-// The writer sees the same tables, whichever layout the model came in; only
+// The writer sees the same building, whichever layout the model came in; only
 // the densities differ, given as masses in one layout and as weights in the
 // other.
 TEST(NewerLayout, SameModelInBothLayoutsGivesTheSameStream) {
@@ -715,19 +724,19 @@ TEST(NewerLayout, SameModelInBothLayoutsGivesTheSameStream) {
   EXPECT_EQ(WithoutDensities(stream), WithoutDensities(older.Stream()));
   EXPECT_NE(stream.find("MP,DENS,1,7.8498E+000"), std::string::npos);  // 76.98 / 9.80665
   EXPECT_NE(stream.find("MP,DENS,2,2.4983E+000"), std::string::npos);  // 24.5 / 9.80665
-  const Model &a = older.model(), &b = newer.model();
-  ASSERT_EQ(a.NFrame, b.NFrame);
-  for (std::int32_t k = 1; k <= a.NFrame; ++k) {
+  const Building &a = older.model(), &b = newer.model();
+  ASSERT_EQ(a.members.size(), b.members.size());
+  for (size_t k = 0; k < a.members.size(); ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(b.FrameTab[k].dead, a.FrameTab[k].dead);
-    EXPECT_EQ(b.FrameTab[k].live, a.FrameTab[k].live);
-    EXPECT_EQ(b.FrameTab[k].releaseI, a.FrameTab[k].releaseI);
-    EXPECT_EQ(b.FrameTab[k].releaseJ, a.FrameTab[k].releaseJ);
+    EXPECT_EQ(b.members[k].deadLoad, a.members[k].deadLoad);
+    EXPECT_EQ(b.members[k].liveLoad, a.members[k].liveLoad);
+    EXPECT_EQ(b.members[k].releasedI, a.members[k].releasedI);
+    EXPECT_EQ(b.members[k].releasedJ, a.members[k].releasedJ);
   }
-  ASSERT_EQ(a.NShell, b.NShell);
-  for (std::int32_t k = 1; k <= a.NShell; ++k) {
-    EXPECT_EQ(b.ShellTab[k].dead, a.ShellTab[k].dead);
-    EXPECT_EQ(b.ShellTab[k].live, a.ShellTab[k].live);
+  ASSERT_EQ(a.shells.size(), b.shells.size());
+  for (size_t k = 0; k < a.shells.size(); ++k) {
+    EXPECT_EQ(b.shells[k].deadLoad, a.shells[k].deadLoad);
+    EXPECT_EQ(b.shells[k].liveLoad, a.shells[k].liveLoad);
   }
 }
 
@@ -740,12 +749,12 @@ TEST(NewerLayout, SectionsThatAreMissingOrOfOtherKinds) {
     SCOPED_TRACE("stories only: a model without geometry");
     Session s;
     ASSERT_EQ(s.Import(header), "");
-    EXPECT_EQ(s.model().NNode, 0);
-    EXPECT_EQ(s.model().NJoint, 0);
-    EXPECT_EQ(s.model().Nline, 0);
-    EXPECT_EQ(s.model().NArea, 0);
-    EXPECT_EQ(s.model().NFrame, 0);
-    EXPECT_EQ(s.model().NShell, 0);
+    EXPECT_TRUE(s.model().points.empty());
+    EXPECT_TRUE(s.model().joints.empty());
+    EXPECT_EQ(s.model().lineObjects, 0);
+    EXPECT_EQ(s.model().areaObjects, 0);
+    EXPECT_TRUE(s.model().members.empty());
+    EXPECT_TRUE(s.model().shells.empty());
     EXPECT_NO_THROW(s.Stream());
   }
   {
@@ -756,11 +765,11 @@ TEST(NewerLayout, SectionsThatAreMissingOrOfOtherKinds) {
                        "$ LINE CONNECTIVITIES\n  LINE  \"B1\"  BEAM  \"1\"  \"2\"  0\n"
                        "$ LINE ASSIGNS\n  LINEASSIGN  \"B1\"  \"Level 2\"  SECTION \"NONE\"  "),
               "");
-    EXPECT_EQ(s.model().NNode, 2);
-    ASSERT_EQ(s.model().NFrame, 1);
-    EXPECT_EQ(s.model().FrameTab[1].jointI, 3);
-    EXPECT_EQ(s.model().FrameTab[1].jointJ, 4);
-    EXPECT_EQ(s.model().FrameTab[1].section, 0);
+    EXPECT_EQ(s.model().points.size(), 2u);
+    ASSERT_EQ(s.model().members.size(), 1u);
+    EXPECT_EQ(Numbered(s.model().members[0].jointI), 3);
+    EXPECT_EQ(Numbered(s.model().members[0].jointJ), 4);
+    EXPECT_EQ(s.model().members[0].section, kNone);
   }
   {
     SCOPED_TRACE("a word that is not a number");

@@ -17,32 +17,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool KnownShape(std::int32_t shape) { return shape >= kShapeRectangular && shape <= kShapeChannel; }
+bool KnownShape(SectionShape shape) { return shape != SectionShape::kOther; }
+
+const FrameSection& SectionOf(const Building& m, const Member& f) {
+  return m.frameSections.at(static_cast<size_t>(f.section));
+}
 
 struct Tally {
   int members = 0, noSection = 0, otherShape = 0, noMaterial = 0, noLine = 0;
   int shells = 0, noProperty = 0, noThickness = 0, noShellMaterial = 0, noArea = 0;
 };
 
-Tally Count(const Model& m) {
+Tally Count(const Building& m) {
   Tally t;
-  t.members = m.NFrame;
-  for (std::int32_t k = 1; k <= m.NFrame; ++k) {
-    const tframe& f = m.FrameTab[k];
-    if (f.section == 0) ++t.noSection;
-    else if (!KnownShape(f.shape)) ++t.otherShape;
-    if (f.mat == 0) ++t.noMaterial;
-    if (f.jointI == 0 || f.jointJ == 0 || f.jointI == f.jointJ) ++t.noLine;
+  t.members = static_cast<int>(m.members.size());
+  for (const Member& f : m.members) {
+    if (f.section == kNone) ++t.noSection;
+    else if (!KnownShape(SectionOf(m, f).shape)) ++t.otherShape;
+    if (f.material == kNone) ++t.noMaterial;
+    if (f.jointI == kNone || f.jointJ == kNone || f.jointI == f.jointJ) ++t.noLine;
   }
-  t.shells = m.NShell;
-  for (std::int32_t k = 1; k <= m.NShell; ++k) {
-    const twall& s = m.ShellTab[k];
-    if (s.section == 0) ++t.noProperty;
-    else if (s.thickness <= 0) ++t.noThickness;
-    if (s.mat == 0) ++t.noShellMaterial;
-    const int corners = s.pointCount == 3 ? 3 : (s.pointCount == 4 ? 4 : 0);
+  t.shells = static_cast<int>(m.shells.size());
+  for (const Shell& s : m.shells) {
+    if (s.property == kNone) ++t.noProperty;
+    else if (m.shellProperties.at(static_cast<size_t>(s.property)).thickness <= 0) ++t.noThickness;
+    if (s.material == kNone) ++t.noShellMaterial;
+    const size_t corners = s.pointCount == 3 ? 3 : (s.pointCount == 4 ? 4 : 0);
     bool area = corners > 0;
-    for (int c = 1; c <= corners; ++c) area = area && s.joint[c] != 0;
+    for (size_t c = 0; c < corners; ++c) area = area && s.joints[c] != kNone;
     if (!area) ++t.noArea;
   }
   return t;
@@ -62,29 +64,31 @@ TEST(RealFiles, EachConvertsWithItsSectionsMaterialsAndThicknesses) {
     Session s;
     ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
     ASSERT_NO_THROW(s.Stream());
-    const Model& m = s.model();
+    const Building& m = s.model();
     const Tally t = Count(m);
     std::cout << file.filename().string() << ": members " << t.members << " (no section " << t.noSection
               << ", other shape " << t.otherShape << ", no material " << t.noMaterial << ", no line "
               << t.noLine << "), shells " << t.shells << " (no property " << t.noProperty
               << ", no thickness " << t.noThickness << ", no material " << t.noShellMaterial
               << ", no area " << t.noArea << ")\n";
-    if (m.NNode <= 0) continue;  // stories, materials and sections only
+    if (m.points.empty()) continue;  // stories, materials and sections only
     // Every member and every shell of three or four corners lands on its
     // joints: none of these files has a member or shell on a missing line,
     // area, point or story.
     EXPECT_EQ(t.noLine, 0);
     EXPECT_EQ(t.noArea, 0);
-    for (std::int32_t k = 1; k <= m.NFrame; ++k) {
-      const tframe& f = m.FrameTab[k];
-      if (f.section == 0 || !KnownShape(f.shape)) continue;
-      EXPECT_NE(f.mat, 0) << "member " << k << " " << f.name << " section " << f.secName;
-      EXPECT_GT(f.d, 0) << "member " << k << " " << f.name << " section " << f.secName;
+    for (size_t k = 0; k < m.members.size(); ++k) {
+      const Member& f = m.members[k];
+      if (f.section == kNone || !KnownShape(SectionOf(m, f).shape)) continue;
+      const FrameSection& section = SectionOf(m, f);
+      EXPECT_NE(f.material, kNone) << "member " << k + 1 << " " << f.name << " section " << section.name;
+      EXPECT_GT(section.depth, 0) << "member " << k + 1 << " " << f.name << " section " << section.name;
     }
-    for (std::int32_t k = 1; k <= m.NShell; ++k) {
-      const twall& sh = m.ShellTab[k];
-      if (sh.section == 0) continue;
-      EXPECT_GT(sh.thickness, 0) << "shell " << k << " " << sh.name;
+    for (size_t k = 0; k < m.shells.size(); ++k) {
+      const Shell& sh = m.shells[k];
+      if (sh.property == kNone) continue;
+      EXPECT_GT(m.shellProperties.at(static_cast<size_t>(sh.property)).thickness, 0)
+          << "shell " << k + 1 << " " << sh.name;
     }
   }
 }

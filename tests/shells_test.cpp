@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/test_support.h"
 
 namespace corvane::testing {
@@ -20,6 +22,11 @@ std::string ShellModel(std::string_view areas, std::string_view properties, std:
                      "\n$ AREA ASSIGNS\n" + std::string(assigns) + "\n" + std::string(loads));
 }
 
+// The thickness of the shell's property, 0 when it has none.
+double ThicknessOf(const Building& m, const Shell& shell) {
+  return shell.property == kNone ? 0 : m.shellProperties.at(static_cast<size_t>(shell.property)).thickness;
+}
+
 constexpr const char* kProperties =
     "  SHELLPROP  \"WALL1\"  MATERIAL \"C40\"  PROPTYPE \"WALL\"  TM 0.25  TB 0.25\n"
     "  SHELLPROP  \"DECK1\"  PROPTYPE \"DECK\"  TYPE \"MEMBRANE\"\n"
@@ -27,6 +34,8 @@ constexpr const char* kProperties =
     "  SHELLPROP  \"BARE\"  MATERIAL \"C30\"  PROPTYPE \"SLAB\"\n"
     "  SHELLPROP  \"ODD\"  MATERIAL \"C99\"  TB 0.3  MATERIAL \"C40\"\n";
 
+// The building keeps no area objects: each area is assigned on the base
+// here, where its corners in plan are also its joints' places.
 TEST(AreaConnectivities, CornersFromPlanPointsInLineOrder) {
   Session s;
   ASSERT_EQ(s.Import(ShellModel("  AREA \"F1\"  FLOOR  4  \"1\"  \"2\"  \"3\"  \"1\"  1  1  1  1\n"
@@ -34,56 +43,68 @@ TEST(AreaConnectivities, CornersFromPlanPointsInLineOrder) {
                                 "  AREA \"W1\"  PANEL  4  \"1\"  \"9\"  \"3\"  \"1\"\n"
                                 "  AREA \"Z\"  FLOOR  0  \"1\"\n"
                                 "  AREA \"P5\"  FLOOR  5  \"1\"  \"2\"  \"3\"  \"4\"  \"1\"\n",
-                                "", "")),
+                                "",
+                                "  AREAASSIGN  \"F1\"  \"BASE\"  SECTION \"NONE\"\n"
+                                "  AREAASSIGN  \"F2\"  \"BASE\"  SECTION \"NONE\"\n"
+                                "  AREAASSIGN  \"W1\"  \"BASE\"  SECTION \"NONE\"\n"
+                                "  AREAASSIGN  \"Z\"  \"BASE\"  SECTION \"NONE\"\n"
+                                "  AREAASSIGN  \"P5\"  \"BASE\"  SECTION \"NONE\"\n")),
             "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.NArea, 5);
-  auto corners = [&](int a) {
+  const Building& m = s.model();
+  EXPECT_EQ(m.areaObjects, 5);
+  ASSERT_EQ(m.shells.size(), 5u);
+  auto corners = [&](size_t a) {
     std::string text;
-    for (int k = 1; k <= 4; ++k) {
-      const tcorner& c = m.AreaTab[a].corner[k];
+    for (const std::int32_t joint : m.shells[a].joints) {
+      if (joint == kNone) {
+        text += "(none)";
+        continue;
+      }
+      const Joint& c = m.joints.at(static_cast<size_t>(joint));
       text += "(" + std::to_string(static_cast<int>(c.x)) + "," + std::to_string(static_cast<int>(c.y)) +
               "," + std::to_string(static_cast<int>(c.z)) + ")";
     }
     return text;
   };
-  EXPECT_EQ(m.AreaTab[1].kind, "FLOOR");
-  EXPECT_EQ(m.AreaTab[1].pointCount, 4);
+  EXPECT_EQ(m.shells[0].kind, ShellKind::kFloor);
+  EXPECT_EQ(m.shells[0].pointCount, 4);
+  EXPECT_EQ(corners(0), "(0,0,0)(6,0,0)(6,5,0)(0,0,0)");
   EXPECT_EQ(corners(1), "(0,0,0)(6,0,0)(6,5,0)(0,0,0)");
-  EXPECT_EQ(corners(2), "(0,0,0)(6,0,0)(6,5,0)(0,0,0)");
-  EXPECT_EQ(corners(3), "(0,0,0)(0,0,0)(6,5,0)(0,0,0)");  // point 9 is unknown
-  EXPECT_EQ(corners(4), "(0,0,0)(0,0,0)(0,0,0)(0,0,0)");
-  EXPECT_EQ(m.AreaTab[5].pointCount, 5);
-  EXPECT_EQ(corners(5), "(0,0,0)(6,0,0)(6,5,0)(20,20,0)");
+  EXPECT_EQ(corners(2), "(0,0,0)(0,0,0)(6,5,0)(0,0,0)");  // point 9 is unknown
+  EXPECT_EQ(corners(3), "(0,0,0)(0,0,0)(0,0,0)(0,0,0)");
+  EXPECT_EQ(m.shells[4].pointCount, 5);
+  EXPECT_EQ(corners(4), "(0,0,0)(6,0,0)(6,5,0)(20,20,0)");
   EXPECT_EQ(s.log.lines[8], "导入面单元几何信息 NArea = 5");
 }
 
 TEST(AreaConnectivities, FailuresAndAbsence) {
   Session s;
   EXPECT_EQ(s.Import(ShellModel("  AREA \"F1\"  FLOOR  4.0  \"1\"\n", "", "")), "'4.0' is not a valid integer value");
-  EXPECT_EQ(s.model().NArea, 1);
-  EXPECT_EQ(s.model().AreaTab[1].kind, "FLOOR");
+  ASSERT_EQ(s.log.lines.size(), 8u);
+  EXPECT_EQ(s.log.lines.back(), "导入线单元几何信息 Nline = -1");
+  EXPECT_FALSE(s.building.has_value());
   ASSERT_EQ(s.Import(WithStories("  STORY BASE  ELEV 0\n", "$ POINT COORDINATES\n\n")), "");
-  EXPECT_EQ(s.model().NArea, -1);
+  // The building counts the area objects it read: none. The log line keeps
+  // the section's count of -1 for a missing section.
+  EXPECT_EQ(s.model().areaObjects, 0);
   EXPECT_EQ(s.log.lines[8], "导入面单元几何信息 NArea = -1");
 }
 
 TEST(ShellProperties, NameMaterialAndThicknessOfAcceptedLines) {
   Session s;
   ASSERT_EQ(s.Import(ShellModel("", kProperties, "")), "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.NWsec, 4);
-  EXPECT_EQ(m.WallSecTab.Length(), 6);
+  const Building& m = s.model();
+  ASSERT_EQ(m.shellProperties.size(), 4u);
   const struct {
     const char* name;
     const char* mat;
     double thickness;
   } expected[] = {{"WALL1", "C40", 0.25}, {"SLAB1", "C30", 0.2}, {"BARE", "C30", 0}, {"ODD", "C40", 0.3}};
-  for (int k = 1; k <= 4; ++k) {
+  for (size_t k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(m.WallSecTab[k].name, expected[k - 1].name);
-    EXPECT_EQ(m.WallSecTab[k].matName, expected[k - 1].mat);
-    EXPECT_EQ(m.WallSecTab[k].thickness, expected[k - 1].thickness);
+    EXPECT_EQ(m.shellProperties[k].name, expected[k].name);
+    EXPECT_EQ(m.shellProperties[k].materialName, expected[k].mat);
+    EXPECT_EQ(m.shellProperties[k].thickness, expected[k].thickness);
   }
   EXPECT_EQ(s.log.lines[9], "导入墙壳截面信息 NWsec = 4");
 }
@@ -92,9 +113,11 @@ TEST(ShellProperties, FailuresAndAbsence) {
   Session s;
   EXPECT_EQ(s.Import(ShellModel("", "  SHELLPROP  \"W\"  MATERIAL \"C40\"  TB\n", "")),
             "'' is not a valid floating point value");
-  EXPECT_EQ(s.model().NWsec, 1);
+  ASSERT_EQ(s.log.lines.size(), 9u);
+  EXPECT_EQ(s.log.lines.back(), "导入面单元几何信息 NArea = 0");
+  EXPECT_FALSE(s.building.has_value());
   ASSERT_EQ(s.Import(WithStories("  STORY BASE  ELEV 0\n", "$ POINT COORDINATES\n\n")), "");
-  EXPECT_EQ(s.model().NWsec, 0);
+  EXPECT_TRUE(s.model().shellProperties.empty());
   EXPECT_EQ(s.log.lines[9], "导入墙壳截面信息 NWsec = 0");
 }
 
@@ -116,39 +139,43 @@ TEST(AreaAssigns, CornersInSpaceJointsAndProperties) {
                                 "  AREAASSIGN  \"W1\"  \"NOWHERE\"  SECTION \"WALL1\"\n"
                                 "  AREAASSIGN  \"F3\"  \"S1\"  DIAPH \"D1\"\n")),
             "");
-  const Model& m = s.model();
-  ASSERT_EQ(m.NShell, 6);
+  const Building& m = s.model();
+  ASSERT_EQ(m.shells.size(), 6u);
+  // Joints, properties and materials as the stream numbers them: from 1, 0
+  // for none.
   const struct {
-    int kind, story, count;
+    ShellKind kind;
+    int story, count;
     int joints[4];
     int section, mat;
     double thickness;
   } expected[] = {
-      {kWall, 1, 4, {1, 2, 6, 5}, 1, 2, 0.25},   // A below, B below, B above, A above
-      {kFloor, 2, 3, {9, 10, 11, 1}, 2, 1, 0.2},  // corner 4 stays at (0, 0, 0): joint 1
-      {kFloor, 1, 4, {5, 6, 7, 8}, 3, 1, 0},
-      {kWall, 2, 3, {5, 6, 11, 9}, 0, 0, 0},     // a three-point wall; corner 4 at (0, 0, 6)
-      {kShellOther, 1, 4, {1, 2, 3, 4}, 4, 2, 0.3},  // corners keep z = 0
-      {kWall, 0, 4, {1, 2, 2, 1}, 1, 2, 0.25},   // story not found: bottom keeps 0, top at the base
+      {ShellKind::kWall, 1, 4, {1, 2, 6, 5}, 1, 2, 0.25},   // A below, B below, B above, A above
+      {ShellKind::kFloor, 2, 3, {9, 10, 11, 1}, 2, 1, 0.2},  // corner 4 stays at (0, 0, 0): joint 1
+      {ShellKind::kFloor, 1, 4, {5, 6, 7, 8}, 3, 1, 0},
+      {ShellKind::kWall, 2, 3, {5, 6, 11, 9}, 0, 0, 0},     // a three-point wall; corner 4 at (0, 0, 6)
+      {ShellKind::kOther, 1, 4, {1, 2, 3, 4}, 4, 2, 0.3},   // corners keep z = 0
+      {ShellKind::kWall, 0, 4, {1, 2, 2, 1}, 1, 2, 0.25},   // story not found: bottom keeps 0, top at the base
   };
-  for (int n = 1; n <= 6; ++n) {
+  for (size_t n = 0; n < 6; ++n) {
     SCOPED_TRACE(n);
-    const twall& w = m.ShellTab[n];
-    const auto& e = expected[n - 1];
-    EXPECT_EQ(w.shellKind, e.kind);
+    const Shell& w = m.shells[n];
+    const auto& e = expected[n];
+    EXPECT_EQ(w.kind, e.kind);
     EXPECT_EQ(w.story, e.story);
     EXPECT_EQ(w.pointCount, e.count);
-    EXPECT_EQ((std::vector<int>{w.joint[1], w.joint[2], w.joint[3], w.joint[4]}),
+    EXPECT_EQ((std::vector<int>{Numbered(w.joints[0]), Numbered(w.joints[1]), Numbered(w.joints[2]),
+                                Numbered(w.joints[3])}),
               (std::vector<int>(e.joints, e.joints + 4)));
-    EXPECT_EQ(w.section, e.section);
-    EXPECT_EQ(w.mat, e.mat);
-    EXPECT_EQ(w.thickness, e.thickness);
+    EXPECT_EQ(Numbered(w.property), e.section);
+    EXPECT_EQ(Numbered(w.material), e.mat);
+    EXPECT_EQ(ThicknessOf(m, w), e.thickness);
   }
-  // Joints at the corners an area line names are used: none of shell 5 (no
-  // area line), not corner 4 of the three-corner shells.
+  // Joints at the corners an area line names are connected: none of shell 5
+  // (no area line), not corner 4 of the three-corner shells.
   std::vector<int> used;
-  for (int j = 1; j <= m.NJoint; ++j)
-    if (m.JointTab[j].used) used.push_back(j);
+  for (size_t j = 0; j < m.joints.size(); ++j)
+    if (m.joints[j].connected) used.push_back(static_cast<int>(j) + 1);
   EXPECT_EQ(used, (std::vector<int>{1, 2, 5, 6, 7, 8, 9, 10, 11}));
   EXPECT_EQ(s.log.lines[12], "导入墙板单元信息 NShell = 6");
 }
@@ -211,11 +238,12 @@ TEST(AreaLoads, UniformDeadAndLiveByNameAndStory) {
                                 "  AREALOAD  \"F3\"  \"S1\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"SDL\"  FVAL 9\n"
                                 "  AREALOAD  \"F3\"  \"S1\"  TYPE \"TEMP\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL 9\n\n")),
             "");
-  const Model& m = s.model();
-  EXPECT_EQ(m.ShellTab[1].dead, 1.8);
-  EXPECT_EQ(m.ShellTab[1].live, 0);
-  EXPECT_EQ(m.ShellTab[2].live, 2.5);
-  EXPECT_EQ(m.ShellTab[3].live, 2.5);
+  const Building& m = s.model();
+  ASSERT_EQ(m.shells.size(), 3u);
+  EXPECT_EQ(m.shells[0].deadLoad, 1.8);
+  EXPECT_EQ(m.shells[0].liveLoad, 0);
+  EXPECT_EQ(m.shells[1].liveLoad, 2.5);
+  EXPECT_EQ(m.shells[2].liveLoad, 2.5);
   EXPECT_EQ(s.log.lines[13], "导入面单元的荷载");
   EXPECT_EQ(s.Import(ShellModel(kAreas, kProperties, "  AREAASSIGN  \"F3\"  \"S1\"  SECTION \"SLAB1\"\n",
                                 "$ AREA OBJECT LOADS\n"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "reader/import.h"
 #include "text/error.h"
@@ -13,21 +14,32 @@
 namespace corvane::testing {
 
 std::string Session::Import(std::string_view e2k) {
-  cv.InList = SplitIntoLines(e2k);
+  log.lines.clear();
+  building.reset();
+  importFailed = true;
   try {
-    ImportE2k(cv);
+    building = ImportModel(SplitIntoLines(e2k), log);
   } catch (const Error& error) {
     return error.what();
   }
+  importFailed = false;
   return "";
 }
 
 std::string Session::Stream() {
-  BuildStream(cv);
-  return Joined(cv.OutList);
+  if (importFailed) throw errors::NothingToExport();
+  return Joined(BuildStream(building ? *building : Building{}, log));
 }
 
-void ExportAnsysForTest(Session& session) { ExportAnsys(session.cv); }
+const Building& Session::model() const {
+  if (!building) throw std::logic_error("no building: the last import stopped on an error");
+  return *building;
+}
+
+void ExportAnsysForTest(Session& session, const std::string& path) {
+  if (session.importFailed) throw errors::NothingToExport();
+  ExportAnsys(session.building ? *session.building : Building{}, path, session.log);
+}
 
 std::string Joined(const Lines& lines) {
   std::string text;

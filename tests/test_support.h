@@ -1,29 +1,44 @@
 #pragma once
-// Helpers shared by the tests: a converter with its log in memory, an e2k
-// text imported from a string, and the stream it exports.
+// Helpers shared by the tests: an import from a string with its log in
+// memory, the building it gives, and the stream that building exports.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "model/converter.h"
+#include "model/building.h"
 #include "text/lines.h"
+#include "text/log.h"
 
 namespace corvane::testing {
 
 struct Session {
   MemoryLog log;
-  Converter cv{log};
+  // The building of the last import; none before the first import and none
+  // after one that stopped on an error.
+  std::optional<Building> building;
+  bool importFailed = false;
 
-  // Loads the text as the lines of a file and imports it. Returns the
-  // error's message, or "" when the import completed.
+  // Empties the log, then imports the text as the lines of a file. Returns
+  // the error's message, or "" when the import completed.
   std::string Import(std::string_view e2k);
-  // Builds the stream from the tables as they stand; returns it joined
-  // with "\n" (no line end after the last line).
+  // Builds the stream of the building (of an empty one before any import),
+  // appending the progress lines to the log; returns it joined with "\n" (no
+  // line end after the last line). After a failed import it throws the
+  // error the window shows: there is nothing to export.
   std::string Stream();
-  const Model& model() const { return cv.model; }
+  // The building of the last import; throws when there is none, which fails
+  // the test that asked.
+  const Building& model() const;
 };
 
-// The export as the window's command runs it: stream, save, closing lines.
-void ExportAnsysForTest(Session& session);
+// The export as the window's command runs it: stream, save to `path`,
+// closing lines.
+void ExportAnsysForTest(Session& session, const std::string& path);
+
+// The number the stream gives the record at this index: from 1, 0 for
+// kNone, as keypoints, sections and materials are numbered in the stream.
+inline std::int32_t Numbered(std::int32_t index) { return index == kNone ? 0 : index + 1; }
 
 // Lines joined with "\n", for readable comparisons.
 std::string Joined(const Lines& lines);

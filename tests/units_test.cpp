@@ -1,4 +1,4 @@
-// Files in units other than kN and m: everything the tables keep is
+// Files in units other than kN and m: everything the building keeps is
 // converted, so the stream is the one of the same model in kN and m.
 #include <gtest/gtest.h>
 
@@ -114,9 +114,9 @@ TEST(Units, EachUnitGivesTheStreamOfTheModelInKilonewtonsAndMetres) {
     EXPECT_EQ(log[log.size() - 4], "单位换算: " + Capitals(w.force) + ", " + Capitals(w.length) + " -> KN, M");
     EXPECT_EQ(log[log.size() - 5], "导入面单元的荷载");
     // Loads are kept, not written: kN/m and kN/m^2.
-    EXPECT_NEAR(s.model().FrameTab[4].dead, 12.5, 1e-9);
-    EXPECT_NEAR(s.model().ShellTab[1].live, 2.4, 1e-9);
-    EXPECT_NEAR(s.model().StoryTab[2].elev, 6.096, 1e-12);
+    EXPECT_NEAR(s.model().members.at(3).deadLoad, 12.5, 1e-9);
+    EXPECT_NEAR(s.model().shells.at(0).liveLoad, 2.4, 1e-9);
+    EXPECT_NEAR(s.model().stories.at(2).elevation, 6.096, 1e-12);
   }
 }
 
@@ -131,7 +131,7 @@ TEST(Units, KilonewtonsAndMetresAreNotConverted) {
     EXPECT_EQ(s.log.lines.size(), 17u);
     EXPECT_EQ(s.log.lines[13], "导入面单元的荷载");
     EXPECT_EQ(s.log.lines[14], "");
-    EXPECT_EQ(s.model().FrameTab[4].dead, 12.5);
+    EXPECT_EQ(s.model().members.at(3).deadLoad, 12.5);
   }
 }
 
@@ -183,7 +183,7 @@ TEST(Units, Version9LayoutInPoundsAndInches) {
                            "K,300001,7.62000E+000,1.00000E+000,3.35280E+000"}) {
     EXPECT_NE(stream.find(line), std::string::npos) << line;
   }
-  EXPECT_EQ(s.model().BaseElev, -0.3048);
+  EXPECT_EQ(s.model().stories.at(0).elevation, -0.3048);
 }
 
 }  // namespace

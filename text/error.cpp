@@ -36,6 +36,10 @@ Error UnknownUnit(std::string_view unit) {
   return Error(Joined({"'", unit, "' is not a known unit"}));
 }
 
+Error NothingToExport() {
+  return Error("The last import did not complete, so there is no model to export; import the file again");
+}
+
 }  // namespace errors
 
 std::string UserMessage(std::string_view message) {

@@ -25,6 +25,8 @@ Error CannotOpen(std::string_view file, std::string_view reason);
 Error CannotCreate(std::string_view file, std::string_view reason);
 Error OutputIsInput(std::string_view file);
 Error UnknownUnit(std::string_view unit);  // '%s' is not a known unit
+// The last import stopped on an error: there is no building to export.
+Error NothingToExport();
 }  // namespace errors
 
 // The message with a full stop added unless it already ends in one.

@@ -10,8 +10,8 @@
 
 namespace corvane {
 
-// An ordered list of text lines: the lines of the e2k file (InList), the
-// command lines of the stream (OutList), the log. The lines sit one after
+// An ordered list of text lines: the lines of an e2k file, the command lines
+// of a stream, a log. The lines sit one after
 // the other in one block of characters, each followed by CR LF, and the end
 // of each is recorded: the list costs little more than its text, and the
 // block is the file that SaveLines writes. A line reads as a string view,
@@ -102,11 +102,9 @@ class Lines {
     ends_.push_back(text_.size());
     text_.append("\r\n", 2);
   }
-  // Adds the lines at the end, which `at` must be.
-  template <class Iterator>
-  void insert(const_iterator at, Iterator first, Iterator last) {
-    (void)at;
-    for (; first != last; ++first) push_back(*first);
+  // Adds every line of `other` at the end.
+  void Append(const Lines& other) {
+    for (std::string_view line : other) push_back(line);
   }
 
   // Every line followed by CR LF, the last one included.

@@ -14,11 +14,12 @@
 #include <io.h>
 #endif
 
-#include "reader/import.h"
+#include "model/building.h"
 #include "text/arithmetic.h"
 #include "text/error.h"
 #include "text/format.h"
 #include "text/numbers.h"
+#include "writer/orientation.h"
 
 namespace corvane {
 namespace {
@@ -160,18 +161,19 @@ void Probe(int count) {
                 Bits(ArcCos(c)).c_str());
   }
   for (int i = 0; i < count; ++i) {
-    tframe f;
-    f.xI = cases.Coordinate();
-    f.yI = cases.Coordinate();
-    f.zI = cases.Coordinate();
+    Point3 endI, endJ;
+    endI.x = cases.Coordinate();
+    endI.y = cases.Coordinate();
+    endI.z = cases.Coordinate();
     const int kind = cases.Below(4);  // column, beam along x or y, anything
-    f.xJ = kind == 0 || kind == 2 ? f.xI : cases.Coordinate();
-    f.yJ = kind == 0 || kind == 1 ? f.yI : cases.Coordinate();
-    f.zJ = kind == 0 ? f.zI - 3 - cases.Below(3) : kind == 3 ? cases.Coordinate() : f.zI;
-    f.ang = cases.Below(3) == 0 ? cases.Coordinate() : 90.0 * cases.Below(5);
+    endJ.x = kind == 0 || kind == 2 ? endI.x : cases.Coordinate();
+    endJ.y = kind == 0 || kind == 1 ? endI.y : cases.Coordinate();
+    endJ.z = kind == 0 ? endI.z - 3 - cases.Below(3) : kind == 3 ? cases.Coordinate() : endI.z;
+    const double angle = cases.Below(3) == 0 ? cases.Coordinate() : 90.0 * cases.Below(5);
+    // Ends that coincide are refused by the computation itself.
     const std::string orient = Guarded([&] {
-      CalcFrameKeypoint(f);
-      return Bits(f.orientX) + " " + Bits(f.orientY) + " " + Bits(f.orientZ);
+      const Point3 o = OrientationFrom(endI, endJ, angle);
+      return Bits(o.x) + " " + Bits(o.y) + " " + Bits(o.z);
     });
     std::printf("K %s\n", orient.c_str());
   }

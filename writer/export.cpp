@@ -1,7 +1,5 @@
 #include "writer/export.h"
 
-#include <algorithm>
-
 #include "writer/steps.h"
 
 namespace corvane {
@@ -35,14 +33,23 @@ void WritePreamble(ExportContext& ctx) {
 void WriteMaterials(ExportContext& ctx) {
   ctx.Log("(3)生成材料信息");
   ctx.Out("");
-  for (std::int32_t k = 1; k <= ctx.m.NMAT; ++k) {
-    const TMAT& mat = ctx.m.MatTab[k];
+  const std::vector<Material>& materials = ctx.building.materials;
+  for (size_t k = 0; k < materials.size(); ++k) {
+    const Material& mat = materials[k];
+    const std::int32_t number = Number(static_cast<std::int32_t>(k));
     ctx.Out("!Material= %S", {SafeName(mat.name)});
-    ctx.Out("MP,EX,%D,%0.5E", {k, mat.ex});
-    ctx.Out("MP,NUXY,%D,%0.5E", {k, mat.nuxy});
-    ctx.Out("MP,DENS,%D,%0.5E", {k, mat.dens});
+    ctx.Out("MP,EX,%D,%0.5E", {number, mat.elasticModulus});
+    ctx.Out("MP,NUXY,%D,%0.5E", {number, mat.poissonRatio});
+    ctx.Out("MP,DENS,%D,%0.5E", {number, mat.massDensity});
     ctx.Out("");
   }
+}
+
+// At least as many lines as the stream will have (a few more when records
+// make no line), so that the list is allocated once at about its size.
+size_t StreamLinesAtMost(const Building& b) {
+  return 64 + b.shellProperties.size() + 5 * b.materials.size() + 3 * b.frameSections.size() +
+         b.joints.size() + 3 * b.members.size() + 2 * b.shells.size() + 7 * b.supports.size();
 }
 
 }  // namespace
@@ -56,23 +63,10 @@ std::string SafeName(std::string_view name) {
   return safe;
 }
 
-// At least as many lines as the stream will have (a few more when records
-// make no line), so that the list is allocated once at about its size.
-static size_t StreamLinesAtMost(const Model& m) {
-  auto records = [](std::int32_t count, std::int32_t length) {
-    return static_cast<size_t>(std::max(0, std::min(count, length)));
-  };
-  return 64 + records(m.NWsec, m.WallSecTab.Length()) + 5 * records(m.NMAT, m.MatTab.Length()) +
-         3 * records(m.NFrameSec, m.FrameSecTab.Length()) + records(m.NJoint, m.JointTab.Length()) +
-         3 * records(m.NFrame, m.FrameTab.Length()) + 2 * records(m.NShell, m.ShellTab.Length()) +
-         7 * records(m.NFix, m.FixTab.Length());
-}
-
-void BuildStream(Converter& converter) {
-  ExportContext ctx(converter);
-  converter.OutList.clear();
-  const size_t lines = StreamLinesAtMost(converter.model);
-  converter.OutList.reserve(lines, lines * 64);
+Lines BuildStream(const Building& building, LogSink& log) {
+  ExportContext ctx(building, log);
+  const size_t lines = StreamLinesAtMost(building);
+  ctx.out.reserve(lines, lines * 64);
   ctx.Log("生成 ANSYS 命令流");
   ctx.Log("==============================================");
   WritePreamble(ctx);
@@ -86,13 +80,17 @@ void BuildStream(Converter& converter) {
   WriteShells(ctx);
   WriteConstraints(ctx);
   for (std::string_view line : kClosing) ctx.Out(line);
+  return std::move(ctx.out);
 }
 
-void ExportAnsys(Converter& converter) {
-  BuildStream(converter);
-  SaveLines(converter.FileName, converter.OutList);
-  converter.Memo1.Append("=====================================");
-  converter.Memo1.Append("已经生成ANSYS INPUT文件至指定目录");
+void SaveStream(const Lines& stream, const std::string& path, LogSink& log) {
+  SaveLines(path, stream);
+  log.Append("=====================================");
+  log.Append("已经生成ANSYS INPUT文件至指定目录");
+}
+
+void ExportAnsys(const Building& building, const std::string& path, LogSink& log) {
+  SaveStream(BuildStream(building, log), path, log);
 }
 
 }  // namespace corvane

@@ -1,15 +1,22 @@
 #pragma once
-#include "model/converter.h"
+// The export: the building in, the ANSYS command stream out.
+#include <string>
+
+#include "model/building.h"
+#include "text/lines.h"
+#include "text/log.h"
 
 namespace corvane {
 
-// Writes the model tables as an ANSYS command stream into OutList, appending
-// the progress lines to the log, saves it to FileName and logs the two
-// closing lines. The tables are only read.
-void ExportAnsys(Converter& converter);
+// The command stream of the building, appending one progress line per block
+// to `log`. The building is only read.
+Lines BuildStream(const Building& building, LogSink& log);
 
-// The stream alone: OutList filled and the progress lines logged, nothing
-// saved.
-void BuildStream(Converter& converter);
+// Saves a stream to `path` (replacing a file there only once the new one is
+// complete) and logs the two closing lines.
+void SaveStream(const Lines& stream, const std::string& path, LogSink& log);
+
+// BuildStream, then SaveStream.
+void ExportAnsys(const Building& building, const std::string& path, LogSink& log);
 
 }  // namespace corvane

@@ -1,28 +1,35 @@
 #pragma once
-// The writer steps of the export, each appending its block to OutList.
+// The writer steps of the export, each appending its block to the stream.
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "model/converter.h"
+#include "model/building.h"
 #include "text/format.h"
+#include "text/lines.h"
+#include "text/log.h"
 
 namespace corvane {
 
 struct ExportContext {
-  explicit ExportContext(Converter& c) : cv(c), m(c.model), out(c.OutList) {}
+  ExportContext(const Building& b, LogSink& l) : building(b), log(l) {}
 
-  Converter& cv;
-  const Model& m;
-  Lines& out;
+  const Building& building;
+  Lines out;  // the stream
+  LogSink& log;
 
   void Out(std::string_view line) { out.emplace_back(line); }
   // The line is formatted straight into the list's text.
   void Out(std::string_view pattern, std::initializer_list<FormatArg> args) {
     out.AddLine([&](std::string& text) { AppendFormat(text, pattern, args); });
   }
-  void Log(std::string_view line) { cv.Memo1.Append(line); }
+  void Log(std::string_view line) { log.Append(line); }
 };
+
+// The stream numbers records from 1 and writes 0 for "none": the number of
+// the record at `index` of its vector, kNone giving 0.
+inline std::int32_t Number(std::int32_t index) { return index + 1; }
 
 // A name from the e2k file made safe for a stream line that ANSYS runs:
 // '$' (command separator), '!' (comment), ',' (field separator), '%'

@@ -38,17 +38,17 @@ QFrame* AddPanel(QWidget* parent, const layout::Control& control) {
 
 }  // namespace
 
-MainWindow::MainWindow() : form_(static_cast<WindowPlatform&>(*this)) {
+MainWindow::MainWindow() : commands_(static_cast<WindowPlatform&>(*this)) {
   SetUpWindow();
   AddPictures();
   AddButtons();
   AddLabels();
   AddLog();
   AddStatusBar();
-  openDialog1_ = MakeOpenDialog(this);
-  openDialog1_->setObjectName(QStringLiteral("OpenDialog1"));
-  saveDialog1_ = MakeSaveDialog(this);
-  saveDialog1_->setObjectName(QStringLiteral("SaveDialog1"));
+  openDialog_ = MakeOpenDialog(this);
+  openDialog_->setObjectName(QStringLiteral("OpenDialog1"));
+  saveDialog_ = MakeSaveDialog(this);
+  saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
 }
 
 void MainWindow::SetUpWindow() {
@@ -72,23 +72,23 @@ void MainWindow::AddPictures() {
   white.setColor(QPalette::Window, Qt::white);
   panel1->setPalette(white);
   panel1->setAutoFillBackground(true);
-  auto* image1 = Place(new QLabel(panel1), layout::kImage1);
-  image1->setPixmap(QPixmap(QStringLiteral(":/corvane/logo.jpg")));
+  auto* logo = Place(new QLabel(panel1), layout::kImage1);
+  logo->setPixmap(QPixmap(QStringLiteral(":/corvane/logo.jpg")));
 
   QFrame* panel2 = AddPanel(this, layout::kPanel2);
-  auto* image2 = Place(new ClickablePicture(panel2), layout::kImage2);
-  image2->setPixmap(QPixmap(QStringLiteral(":/corvane/banner.jpg")));
-  image2->setCursor(Qt::PointingHandCursor);
-  image2->clicked = [this] { openUserGuide(); };
+  auto* banner = Place(new ClickablePicture(panel2), layout::kImage2);
+  banner->setPixmap(QPixmap(QStringLiteral(":/corvane/banner.jpg")));
+  banner->setCursor(Qt::PointingHandCursor);
+  banner->clicked = [this] { openUserGuide(); };
 }
 
 void MainWindow::AddButtons() {
-  auto* button1 = Place(new QPushButton(Text(layout::kButton1.caption), this), layout::kButton1);
-  auto* button2 = Place(new QPushButton(Text(layout::kButton2.caption), this), layout::kButton2);
-  connect(button1, &QPushButton::clicked, this, [this] { importModel(); });
-  connect(button2, &QPushButton::clicked, this, [this] { exportStream(); });
-  setTabOrder(button1, button2);
-  button1->setFocus();
+  auto* importButton = Place(new QPushButton(Text(layout::kButton1.caption), this), layout::kButton1);
+  auto* exportButton = Place(new QPushButton(Text(layout::kButton2.caption), this), layout::kButton2);
+  connect(importButton, &QPushButton::clicked, this, [this] { importModel(); });
+  connect(exportButton, &QPushButton::clicked, this, [this] { exportStream(); });
+  setTabOrder(importButton, exportButton);
+  importButton->setFocus();
 }
 
 void MainWindow::AddLabels() {
@@ -97,11 +97,11 @@ void MainWindow::AddLabels() {
 }
 
 void MainWindow::AddLog() {
-  memo1_ = Place(new QPlainTextEdit(this), layout::kMemo1);
-  memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memo1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setTabOrder(findChild<QPushButton*>(Text(layout::kButton2.name)), memo1_);
+  log_ = Place(new QPlainTextEdit(this), layout::kMemo1);
+  log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setTabOrder(findChild<QPushButton*>(Text(layout::kButton2.name)), log_);
 }
 
 void MainWindow::AddStatusBar() {
@@ -118,18 +118,18 @@ void MainWindow::AddStatusBar() {
   }
 }
 
-void MainWindow::importModel() { form_.Button1Click(); }
+void MainWindow::importModel() { commands_.ImportFile(); }
 
-void MainWindow::exportStream() { form_.Button2Click(); }
+void MainWindow::exportStream() { commands_.ExportStream(); }
 
-void MainWindow::openUserGuide() { form_.Image2Click(); }
+void MainWindow::openUserGuide() { commands_.OpenUserGuide(); }
 
 std::optional<std::string> MainWindow::ChooseFileToOpen(const FileFilter& filter) {
-  return RunFileDialog(*openDialog1_, filter);
+  return RunFileDialog(*openDialog_, filter);
 }
 
 std::optional<std::string> MainWindow::ChooseFileToSave(const FileFilter& filter) {
-  return RunFileDialog(*saveDialog1_, filter);
+  return RunFileDialog(*saveDialog_, filter);
 }
 
 void MainWindow::ShowError(std::string_view caption, std::string_view text) {
@@ -141,9 +141,9 @@ void MainWindow::OpenAddress(std::string_view address) {
   QDesktopServices::openUrl(QUrl(Text(address)));
 }
 
-void MainWindow::AppendToLog(std::string_view line) { memo1_->appendPlainText(Text(line)); }
+void MainWindow::AppendToLog(std::string_view line) { log_->appendPlainText(Text(line)); }
 
-void MainWindow::ClearLog() { memo1_->clear(); }
+void MainWindow::ClearLog() { log_->clear(); }
 
 void MainWindow::SetBusy(bool busy) {
   if (busy) {

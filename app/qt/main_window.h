@@ -1,12 +1,13 @@
 #pragma once
 // The main window in Qt 6 Widgets: builds the controls of the form
-// (app/layout.h), passes the clicks to the window's commands (app/form1.h)
-// and gives those commands what they need of the platform: the file dialogs,
-// the error box, the browser, the log box and the busy cursor.
+// (app/layout.h), passes the clicks to the window's commands
+// (app/window_commands.h) and gives those commands what they need of the
+// platform: the file dialogs, the error box, the browser, the log box and
+// the busy cursor.
 #include <QWidget>
 
-#include "app/form1.h"
 #include "app/layout.h"
+#include "app/window_commands.h"
 #include "app/window_platform.h"
 
 class QFileDialog;
@@ -19,7 +20,7 @@ class MainWindow : public QWidget, private WindowPlatform {
   MainWindow();
 
   // The window's behaviour and state, for the tests.
-  const TForm1& form() const { return form_; }
+  const WindowCommands& commands() const { return commands_; }
 
  private:
   // The steps that build the window, top to bottom.
@@ -44,10 +45,10 @@ class MainWindow : public QWidget, private WindowPlatform {
   void ClearLog() override;
   void SetBusy(bool busy) override;
 
-  QPlainTextEdit* memo1_ = nullptr;
-  QFileDialog* openDialog1_ = nullptr;
-  QFileDialog* saveDialog1_ = nullptr;
-  TForm1 form_;
+  QPlainTextEdit* log_ = nullptr;
+  QFileDialog* openDialog_ = nullptr;
+  QFileDialog* saveDialog_ = nullptr;
+  WindowCommands commands_;
 };
 
 }  // namespace corvane::qtui

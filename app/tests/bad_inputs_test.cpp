@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/tests/window_session.h"
+#include "text/error.h"
 
 namespace corvane::testing {
 namespace {
@@ -43,19 +44,40 @@ TEST(WindowBadInputs, ImportStopsWithTheMessageAndTheLogSoFar) {
     ASSERT_FALSE(s.platform.transcript.empty());
     EXPECT_EQ(s.platform.transcript.back(), ErrorLine(c.error));
     EXPECT_EQ(s.platform.log, c.log);
+    EXPECT_EQ(s.building(), nullptr);
   }
+}
+
+// The fuzz target's finding: line assigns that stop on the angle of a member
+// whose ends coincide, after a model of more members was imported. Nothing of
+// either import is left to export.
+TEST(WindowBadInputs, StoppedLineAssignsLeaveNothingToExport) {
+  WindowSession s;
+  s.Import(s.Write("frame.e2k", FileBytes(std::string(CORVANE_SOURCE_DIR) + "/examples/frame.e2k")));
+  ASSERT_NE(s.building(), nullptr);
+  ASSERT_EQ(s.building()->members.size(), 17u);
+  s.Import(s.Write("stopped.e2k",
+                   FileBytes(std::string(CORVANE_SOURCE_DIR) + "/fuzz/regressions/stopped-line-assigns-then-export.e2k")));
+  EXPECT_EQ(s.platform.transcript.back(), ErrorLine("Invalid floating point operation."));
+  EXPECT_EQ(s.building(), nullptr);
+  ASSERT_FALSE(s.platform.log.empty());
+  EXPECT_EQ(s.platform.log.back(), "导入墙壳截面信息 NWsec = 1");
+  s.Export(s.Path("out.ans"));
+  EXPECT_EQ(s.platform.transcript.back(), ErrorLine(UserMessage(errors::NothingToExport().what())));
+  EXPECT_FALSE(fs::exists(s.Path("out.ans")));
 }
 
 TEST(WindowBadInputs, FilesThatCannotBeOpenedLeaveTheLastImport) {
   WindowSession s;
   s.Import(s.Write("frame.e2k", kFrameE2k));
-  const Lines in = s.cv().InList, log = s.platform.log;
+  const Lines log = s.platform.log;
   for (const std::string& name : {s.Path("missing.e2k"), s.Path("")}) {
     SCOPED_TRACE(name);
     s.Import(name);
     EXPECT_EQ(s.platform.transcript.back().rfind("error Corvane|Cannot open file \"" + name + "\". ", 0), 0u)
         << s.platform.transcript.back();
-    EXPECT_EQ(s.cv().InList, in);
+    ASSERT_NE(s.building(), nullptr);
+    EXPECT_EQ(s.building()->members.size(), 2u);
     EXPECT_EQ(s.platform.log, log);
   }
 }

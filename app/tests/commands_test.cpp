@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "app/tests/window_session.h"
+#include "text/error.h"
+#include "writer/export.h"
 
 namespace corvane::testing {
 namespace {
@@ -18,6 +21,11 @@ using Transcript = std::vector<std::string>;
 
 const std::string kOpen = "open Etabs 文本文件|*.e2k";
 const std::string kSave = "save Ansys命令流|*.ans";
+// The error box of an export after an import that stopped on an error.
+const std::string kRefusal = "error Corvane|" + UserMessage(errors::NothingToExport().what());
+
+// The log an import of kFrameE2k leaves when the line assigns stop it.
+Lines StoppedInLineAssigns() { return Lines(kImportLog.begin(), kImportLog.begin() + 10); }
 
 // The stream of kFrameE2k as a complete import and export save it.
 std::string ReferenceStream() {
@@ -31,16 +39,14 @@ TEST(WindowCommands, ImportThenExportSavesTheStreamAndLogsBoth) {
   WindowSession s;
   const std::string input = s.Write("frame.e2k", kFrameE2k);
   s.Import(input);
-  EXPECT_EQ(s.cv().FileName, input);
-  EXPECT_EQ(s.cv().InList, SplitIntoLines(kFrameE2k));
-  EXPECT_EQ(s.cv().model.NFrame, 2);
+  ASSERT_NE(s.building(), nullptr);
+  EXPECT_EQ(s.building()->members.size(), 2u);
   s.Export(s.Path("frame.ans"));
-  EXPECT_EQ(s.cv().FileName, s.Path("frame.ans"));
   EXPECT_EQ(s.platform.log, Concat({kImportLog, kExportProgress, kExportClosing}));
   EXPECT_EQ(s.platform.transcript,
             Transcript({kOpen, "busy", "clear log", "idle", kSave, "busy", "idle"}));
   const std::string stream = FileBytes(s.Path("frame.ans"));
-  EXPECT_EQ(stream, JoinLines(s.cv().OutList));
+  EXPECT_EQ(stream, JoinLines(s.commands.lastStream()));
   EXPECT_NE(stream.find("\r\nL,3,4\r\n"), std::string::npos);
 }
 
@@ -60,18 +66,17 @@ TEST(WindowCommands, CancelLeavesEverythingAsItWas) {
     WindowSession s;
     s.Import(s.Write("frame.e2k", kFrameE2k));
     s.Export(s.Path("frame.ans"));
-    const Lines in = s.cv().InList, out = s.cv().OutList, log = s.platform.log;
-    const std::string file = s.cv().FileName;
-    const std::int32_t frames = s.cv().model.NFrame, joints = s.cv().model.NJoint;
+    const Lines out = s.commands.lastStream(), log = s.platform.log;
+    ASSERT_NE(s.building(), nullptr);
+    const size_t frames = s.building()->members.size(), joints = s.building()->joints.size();
     s.platform.transcript.clear();
     c.click(s);
     EXPECT_EQ(s.platform.transcript, Transcript({c.dialog}));
-    EXPECT_EQ(s.cv().FileName, file);
-    EXPECT_EQ(s.cv().InList, in);
-    EXPECT_EQ(s.cv().OutList, out);
+    EXPECT_EQ(s.commands.lastStream(), out);
     EXPECT_EQ(s.platform.log, log);
-    EXPECT_EQ(s.cv().model.NFrame, frames);
-    EXPECT_EQ(s.cv().model.NJoint, joints);
+    ASSERT_NE(s.building(), nullptr);
+    EXPECT_EQ(s.building()->members.size(), frames);
+    EXPECT_EQ(s.building()->joints.size(), joints);
   }
 }
 
@@ -81,7 +86,10 @@ TEST(WindowCommands, ExportBeforeAnyImportSavesOnlyTheFixedLines) {
   EXPECT_EQ(s.platform.transcript, Transcript({kSave, "busy", "idle"}));
   EXPECT_EQ(s.platform.log, Concat({kExportProgress, kExportClosing}));
   const std::string stream = FileBytes(s.Path("empty.ans"));
-  EXPECT_EQ(stream, JoinLines(s.cv().OutList));
+  EXPECT_EQ(stream, JoinLines(s.commands.lastStream()));
+  MemoryLog scratch;
+  EXPECT_EQ(stream, JoinLines(BuildStream(Building{}, scratch)));
+  EXPECT_EQ(s.building(), nullptr);
   EXPECT_EQ(stream.rfind("!Etabs Transfer into Ansys Data\r\nFINISH\r\n/CLEAR\r\n", 0), 0u);
   EXPECT_EQ(stream.find("\r\nK,"), std::string::npos);
   EXPECT_EQ(stream.find("\r\nL,"), std::string::npos);
@@ -108,8 +116,8 @@ TEST(WindowCommands, ExportTwiceAppendsTheExportLinesTwice) {
   s.Export(s.Path("second.ans"));
   EXPECT_EQ(s.platform.log,
             Concat({kImportLog, kExportProgress, kExportClosing, kExportProgress, kExportClosing}));
-  EXPECT_EQ(s.cv().FileName, s.Path("second.ans"));
   EXPECT_EQ(FileBytes(s.Path("first.ans")), FileBytes(s.Path("second.ans")));
+  EXPECT_EQ(FileBytes(s.Path("second.ans")), JoinLines(s.commands.lastStream()));
 }
 
 struct UnreadableCase {
@@ -118,7 +126,7 @@ struct UnreadableCase {
   const char* reason;
 };
 
-TEST(WindowCommands, FileThatCannotBeOpenedKeepsInListAndLog) {
+TEST(WindowCommands, FileThatCannotBeOpenedKeepsTheBuildingAndLog) {
   const UnreadableCase cases[] = {
       {"missing file", [](WindowSession& s) { return s.Path("missing.e2k"); },
        "No such file or directory"},
@@ -129,15 +137,15 @@ TEST(WindowCommands, FileThatCannotBeOpenedKeepsInListAndLog) {
     WindowSession s;
     s.Import(s.Write("frame.e2k", kFrameE2k));
     s.Export(s.Path("frame.ans"));
-    const Lines in = s.cv().InList, log = s.platform.log;
+    const Lines log = s.platform.log;
     s.platform.transcript.clear();
     const std::string chosen = c.make(s);
     s.Import(chosen);
     EXPECT_EQ(s.platform.transcript,
               Transcript({kOpen, "busy", "idle",
                           "error Corvane|Cannot open file \"" + chosen + "\". " + c.reason + "."}));
-    EXPECT_EQ(s.cv().FileName, chosen);
-    EXPECT_EQ(s.cv().InList, in);
+    ASSERT_NE(s.building(), nullptr);
+    EXPECT_EQ(s.building()->members.size(), 2u);
     EXPECT_EQ(s.platform.log, log);
   }
 }
@@ -169,9 +177,8 @@ TEST(WindowCommands, SaveThatFailsLeavesTheTargetAndLogsNoClosingLines) {
     EXPECT_EQ(s.platform.transcript,
               Transcript({kSave, "busy", "idle",
                           "error Corvane|Cannot create file \"" + target + "\". " + c.reason + "."}));
-    EXPECT_EQ(s.cv().FileName, target);
     EXPECT_EQ(s.platform.log, Concat({kImportLog, kExportProgress}));
-    EXPECT_EQ(JoinLines(s.cv().OutList), reference);
+    EXPECT_EQ(JoinLines(s.commands.lastStream()), reference);
     if (existed) {
       EXPECT_EQ(FileBytes(target), "old stream\r\n");
     }
@@ -192,14 +199,118 @@ TEST(WindowCommands, NumberErrorDuringImportLeavesTheLogUpToThatSection) {
             Transcript({kOpen, "busy", "clear log", "idle",
                         "error Corvane|'6,25' is not a valid floating point value."}));
   EXPECT_EQ(s.platform.log, Lines(kImportLog.begin(), kImportLog.begin() + 4));
-  EXPECT_EQ(s.cv().FileName, input);
-  EXPECT_EQ(s.cv().InList, SplitIntoLines(WithCommaInPoints()));
-  EXPECT_EQ(s.cv().model.NFrameSec, 1);
+  EXPECT_EQ(s.building(), nullptr);
+}
+
+// An import that stops on an error leaves nothing to export: the export
+// shows why in the error box, logs nothing and leaves the target alone.
+TEST(WindowCommands, ExportAfterAFailedImportIsRefused) {
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "target exists" : "no target");
+    WindowSession s;
+    s.Import(s.Write("frame.e2k", kFrameE2k));
+    ASSERT_NE(s.building(), nullptr);
+    s.platform.transcript.clear();
+    s.Import(s.Write("angle.e2k", WithCommaInAngle()));
+    EXPECT_EQ(s.platform.transcript,
+              Transcript({kOpen, "busy", "clear log", "idle",
+                          "error Corvane|'0,5' is not a valid floating point value."}));
+    EXPECT_EQ(s.building(), nullptr);
+    EXPECT_EQ(s.platform.log, StoppedInLineAssigns());
+
+    const std::string target = s.Path("frame.ans");
+    if (existing) s.Write("frame.ans", "old stream\r\n");
+    s.platform.transcript.clear();
+    s.Export(target);
+    EXPECT_EQ(s.platform.transcript, Transcript({kSave, "busy", "idle", kRefusal}));
+    EXPECT_EQ(s.platform.log, StoppedInLineAssigns());
+    EXPECT_NE(s.platform.log.back(), kExportClosing.back());
+    if (existing) {
+      EXPECT_EQ(FileBytes(target), "old stream\r\n");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(s.Path(""))) {
+      (void)entry;
+      ++entries;
+    }
+    EXPECT_EQ(entries, existing ? 3u : 2u) << "a temporary file was left behind";
+  }
+}
+
+TEST(WindowCommands, ACompletedImportAfterAFailedOneMakesTheExportWorkAgain) {
+  WindowSession s;
+  const std::string input = s.Write("frame.e2k", kFrameE2k);
+  s.Import(input);
+  s.Import(s.Write("angle.e2k", WithCommaInAngle()));
+  s.Export(s.Path("refused.ans"));
+  ASSERT_EQ(s.platform.transcript.back(), kRefusal);
+  s.Import(input);
+  ASSERT_NE(s.building(), nullptr);
+  s.platform.transcript.clear();
+  s.Export(s.Path("frame.ans"));
+  EXPECT_EQ(s.platform.transcript, Transcript({kSave, "busy", "idle"}));
+  EXPECT_EQ(s.platform.log, Concat({kImportLog, kExportProgress, kExportClosing}));
+  EXPECT_EQ(FileBytes(s.Path("frame.ans")), ReferenceStream());
+  EXPECT_FALSE(std::filesystem::exists(s.Path("refused.ans")));
+}
+
+// What an export writes after a run of imports: the empty building's stream
+// before any import, the last completed import's stream, or a refusal when
+// the last import that read its file stopped on an error.
+TEST(WindowCommands, ExportFollowsTheLastImportThatReadItsFile) {
+  enum Outcome { kEmptyBuilding, kFrame, kRefused };
+  const struct {
+    const char* what;
+    std::vector<std::string> imports;  // good, angle, comma, missing, cancel
+    Outcome outcome;
+  } cases[] = {
+      {"no import", {}, kEmptyBuilding},
+      {"a completed import", {"good"}, kFrame},
+      {"a failed import first", {"angle"}, kRefused},
+      {"a failed import after a completed one", {"good", "angle"}, kRefused},
+      {"a point that stops the import", {"good", "comma"}, kRefused},
+      {"a completed import after a failed one", {"good", "angle", "good"}, kFrame},
+      {"a completed import after a failed first one", {"angle", "good"}, kFrame},
+      {"a failed import after a failed and a completed one", {"angle", "good", "comma"}, kRefused},
+      {"a file that cannot be opened after a failed import", {"good", "angle", "missing"}, kRefused},
+      {"a cancelled import after a failed one", {"good", "angle", "cancel"}, kRefused},
+      {"a file that cannot be opened after a completed import", {"good", "missing"}, kFrame},
+      {"a cancelled first import", {"cancel"}, kEmptyBuilding},
+      {"a file that cannot be opened as the first import", {"missing"}, kEmptyBuilding},
+  };
+  const std::string reference = ReferenceStream();
+  MemoryLog scratch;
+  const std::string empty = JoinLines(BuildStream(Building{}, scratch));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowSession s;
+    for (const std::string& import : c.imports) {
+      if (import == "good") s.Import(s.Write("frame.e2k", kFrameE2k));
+      if (import == "angle") s.Import(s.Write("angle.e2k", WithCommaInAngle()));
+      if (import == "comma") s.Import(s.Write("comma.e2k", WithCommaInPoints()));
+      if (import == "missing") s.Import(s.Path("missing.e2k"));
+      if (import == "cancel") s.Import("");
+    }
+    EXPECT_EQ(s.building() != nullptr, c.outcome == kFrame);
+    const std::string target = s.Path("out.ans");
+    s.platform.transcript.clear();
+    s.Export(target);
+    if (c.outcome == kRefused) {
+      EXPECT_EQ(s.platform.transcript, Transcript({kSave, "busy", "idle", kRefusal}));
+      EXPECT_FALSE(std::filesystem::exists(target));
+    } else {
+      EXPECT_EQ(s.platform.transcript, Transcript({kSave, "busy", "idle"}));
+      EXPECT_EQ(FileBytes(target), c.outcome == kFrame ? reference : empty);
+      EXPECT_EQ(s.platform.log.back(), kExportClosing.back());
+    }
+  }
 }
 
 TEST(WindowCommands, BannerOpensTheUserGuideAndLogsNothing) {
   WindowSession s;
-  s.form.Image2Click();
+  s.commands.OpenUserGuide();
   EXPECT_EQ(s.platform.transcript,
             Transcript({"address " + std::string(settings::UserGuideAddress())}));
   EXPECT_TRUE(s.platform.log.empty());

@@ -40,10 +40,10 @@ class FakePlatform : public WindowPlatform {
   void SetBusy(bool busy) override { Note(busy ? "busy" : "idle"); }
 
  private:
-  template <class... Parts>
-  void Note(Parts... parts) {
+  template <class... Pieces>
+  void Note(Pieces... pieces) {
     std::string line;
-    (line.append(std::string_view(parts)), ...);
+    (line.append(std::string_view(pieces)), ...);
     transcript.push_back(line);
   }
   std::optional<std::string> Answer(const char* dialog, const FileFilter& filter) {

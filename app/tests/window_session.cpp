@@ -44,6 +44,12 @@ std::string WithCommaInPoints() {
   return text;
 }
 
+std::string WithCommaInAngle() {
+  std::string text(kFrameE2k);
+  text.replace(text.find("ANG  30"), 7, "ANG  0,5");
+  return text;
+}
+
 const Lines kImportLog = {
     "导入ETABS模型",
     "导入楼层信息 NSTORY = 1",
@@ -87,7 +93,7 @@ const Lines kExportClosing = {
 
 Lines Concat(std::initializer_list<Lines> parts) {
   Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Lines& part : parts) all.Append(part);
   return all;
 }
 
@@ -116,12 +122,12 @@ std::string WindowSession::Write(std::string_view name, std::string_view bytes) 
 
 void WindowSession::Import(const std::string& file) {
   platform.answers.push_back(file.empty() ? std::nullopt : std::optional(file));
-  form.Button1Click();
+  commands.ImportFile();
 }
 
 void WindowSession::Export(const std::string& file) {
   platform.answers.push_back(file.empty() ? std::nullopt : std::optional(file));
-  form.Button2Click();
+  commands.ExportStream();
 }
 
 std::string FileBytes(const std::string& path) { return ReadFileBytes(path); }

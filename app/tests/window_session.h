@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/form1.h"
 #include "app/tests/fake_platform.h"
+#include "app/window_commands.h"
 
 namespace corvane::testing {
 
@@ -16,6 +16,8 @@ namespace corvane::testing {
 extern const std::string_view kFrameE2k;
 // The same with "6,25" for that coordinate, which the point section rejects.
 std::string WithCommaInPoints();
+// The same with "0,5" for the beam's angle, which the line assigns reject.
+std::string WithCommaInAngle();
 
 // The log of importing kFrameE2k, and the lines one export adds.
 extern const Lines kImportLog;
@@ -40,8 +42,9 @@ class WindowSession {
   void Export(const std::string& file);
 
   FakePlatform platform;
-  TForm1 form{platform};
-  const Converter& cv() const { return form.converter(); }
+  WindowCommands commands{platform};
+  // The building of the last import, null when there is none.
+  const Building* building() const { return commands.building(); }
 
  private:
   std::string folder_;

@@ -1,6 +1,7 @@
 // The real Qt window, built offscreen: the form's caption, place, size and
 // font, every control's place, size and caption, the pictures, the log box,
-// the status bar, the dialogs' settings and the banner's click.
+// the status bar, the dialogs' settings, the banner's click, and the
+// commands through the dialogs and the error box.
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -21,6 +22,8 @@
 #include "app/qt/main_window.h"
 #include "app/qt/widgets.h"
 #include "app/settings.h"
+#include "text/error.h"
+#include "text/lines.h"
 
 using corvane::qtui::MainWindow;
 
@@ -51,6 +54,7 @@ class WindowTest : public QObject {
   void importAndExportThroughTheDialogs();
   void saveDialogAsksBeforeReplacingAFile();
   void errorBoxShowsTheMessageUnderTheTitle();
+  void exportAfterAFailedImportShowsWhyInTheErrorBox();
 };
 
 static QString U(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -190,21 +194,6 @@ void WindowTest::bannerClickOpensTheUserGuide() {
   QVERIFY(window.findChild<QPlainTextEdit*>(U("Memo1"))->toPlainText().isEmpty());
 }
 
-void WindowTest::logBoxShowsWhatTheCommandsLog() {
-  // The banner click is the one command that needs no dialog; the log box
-  // itself is the converter's log, so an export's lines reach it through
-  // the same calls. Here: the box keeps empty lines and clears.
-  MainWindow window;
-  auto* memo = window.findChild<QPlainTextEdit*>(U("Memo1"));
-  corvane::LogSink& log = window.form().converter().Memo1;
-  log.Append("导入ETABS模型");
-  log.Append("");
-  log.Append("导入模型完成");
-  QCOMPARE(memo->toPlainText(), U("导入ETABS模型\n\n导入模型完成"));
-  log.Clear();
-  QCOMPARE(memo->toPlainText(), U(""));
-}
-
 // Answers the next modal window of type T from inside its own event loop,
 // as soon as it is the active one. Stops waiting when `owner` goes.
 template <class T>
@@ -246,6 +235,32 @@ static QString LogText(MainWindow& window) {
   return window.findChild<QPlainTextEdit*>(U("Memo1"))->toPlainText();
 }
 
+// The log box is where the commands' lines go: it keeps empty lines, and
+// each import empties it before it reads the file. The second import reads
+// the same file name, rewritten, as the dialog offers the last name again.
+void WindowTest::logBoxShowsWhatTheCommandsLog() {
+  QTemporaryDir dir;
+  QFile example(QStringLiteral(CORVANE_SOURCE_DIR "/examples/frame.e2k"));
+  QVERIFY(example.open(QIODevice::ReadOnly));
+  const QString input = WriteFile(dir, "frame.e2k", example.readAll());
+  MainWindow window;
+  window.show();
+  ChooseInDialog(&window, input);
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
+  QVERIFY(LogText(window).endsWith(
+      U("\n导入面单元的荷载\n\n================================================\n导入模型完成")));
+  QCOMPARE(WriteFile(dir, "frame.e2k",
+                     "$ A story height with a comma\n\n"
+                     "$ STORIES - IN SEQUENCE FROM TOP\n"
+                     "  STORY \"L1\"  HEIGHT 3,5\n"
+                     "  STORY \"BASE\"  ELEV 0\n\n"),
+           input);
+  ChooseInDialog(&window, input);
+  WhenModal<QMessageBox>(&window, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
+  QCOMPARE(LogText(window), U("导入ETABS模型"));
+}
+
 void WindowTest::importAndExportThroughTheDialogs() {
   QTemporaryDir dir;
   QFile example(QStringLiteral(CORVANE_SOURCE_DIR "/examples/frame.e2k"));
@@ -256,19 +271,22 @@ void WindowTest::importAndExportThroughTheDialogs() {
   window.show();
   ChooseInDialog(&window, input);
   QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
-  QCOMPARE(QString::fromStdString(window.form().converter().FileName), input);
+  QVERIFY(window.commands().building() != nullptr);
+  QCOMPARE(window.commands().building()->stories.size(), size_t{3});
   // The dialog offers the same file again next time.
   QCOMPARE(window.findChild<QFileDialog*>(U("OpenDialog1"))->selectedFiles().value(0), input);
   QVERIFY(LogText(window).startsWith(U("导入ETABS模型\n导入楼层信息 NSTORY = 2\n")));
   QVERIFY(LogText(window).endsWith(U("\n导入模型完成")));
   ChooseInDialog(&window, output);
   QTest::mouseClick(window.findChild<QPushButton*>(U("Button2")), Qt::LeftButton);
-  QCOMPARE(QString::fromStdString(window.form().converter().FileName), output);
+  QVERIFY(!window.commands().lastStream().empty());
   QVERIFY(LogText(window).contains(U("\n导入模型完成\n生成 ANSYS 命令流\n")));
   QVERIFY(LogText(window).endsWith(U("\n已经生成ANSYS INPUT文件至指定目录")));
   QFile saved(output);
   QVERIFY(saved.open(QIODevice::ReadOnly));
-  QVERIFY(saved.readAll().startsWith("!Etabs Transfer into Ansys Data\r\n"));
+  const QByteArray bytes = saved.readAll();
+  QVERIFY(bytes.startsWith("!Etabs Transfer into Ansys Data\r\n"));
+  QCOMPARE(bytes, QByteArray::fromStdString(corvane::JoinLines(window.commands().lastStream())));
   QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
@@ -293,7 +311,8 @@ void WindowTest::saveDialogAsksBeforeReplacingAFile() {
   QFile kept(target);
   QVERIFY(kept.open(QIODevice::ReadOnly));
   QCOMPARE(kept.readAll(), QByteArray("old stream\r\n"));
-  QVERIFY(window.form().converter().FileName.empty());
+  QVERIFY(window.commands().lastStream().empty());
+  QVERIFY(window.commands().building() == nullptr);
   QVERIFY(LogText(window).isEmpty());
 }
 
@@ -324,6 +343,34 @@ void WindowTest::errorBoxShowsTheMessageUnderTheTitle() {
   QCOMPARE(cursor, nullptr);
   QCOMPARE(LogText(window), U("导入ETABS模型"));
   QVERIFY(window.isEnabled());
+  QVERIFY(window.commands().building() == nullptr);
+}
+
+// After an import that stopped on an error the export asks for a name, then
+// shows why there is nothing to export, and writes nothing.
+void WindowTest::exportAfterAFailedImportShowsWhyInTheErrorBox() {
+  QTemporaryDir dir;
+  const QString input = WriteFile(dir, "bad.e2k",
+                                  "$ A story height with a comma\n\n"
+                                  "$ STORIES - IN SEQUENCE FROM TOP\n"
+                                  "  STORY \"L1\"  HEIGHT 3,5\n"
+                                  "  STORY \"BASE\"  ELEV 0\n\n");
+  const QString output = dir.filePath(QStringLiteral("out.ans"));
+  MainWindow window;
+  window.show();
+  ChooseInDialog(&window, input);
+  WhenModal<QMessageBox>(&window, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
+  QString text;
+  ChooseInDialog(&window, output);
+  WhenModal<QMessageBox>(&window, [&](QMessageBox* box) {
+    text = box->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button2")), Qt::LeftButton);
+  QCOMPARE(text, QString::fromStdString(corvane::UserMessage(corvane::errors::NothingToExport().what())));
+  QVERIFY(!QFile::exists(output));
+  QCOMPARE(LogText(window), U("导入ETABS模型"));
 }
 
 QTEST_MAIN(WindowTest)

@@ -21,7 +21,16 @@ namespace {
 constexpr wchar_t kClassName[] = L"CorvaneForm1";
 
 // Child window numbers, for WM_COMMAND.
-enum : int { kButton1Id = 1001, kButton2Id, kImage1Id, kImage2Id, kLabel1Id, kLabel2Id, kMemo1Id, kStatusBar1Id };
+enum : int {
+  kImportButtonId = 1001,
+  kExportButtonId,
+  kLogoId,
+  kBannerId,
+  kLogTitleId,
+  kUnitsNoteId,
+  kLogId,
+  kStatusBarId,
+};
 
 RECT ToRect(const layout::Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
 
@@ -126,13 +135,13 @@ std::string Utf8(std::wstring_view wide) {
 }
 
 MainWindow::MainWindow(HINSTANCE instance)
-    : instance_(instance), form_(static_cast<WindowPlatform&>(*this)) {}
+    : instance_(instance), commands_(static_cast<WindowPlatform&>(*this)) {}
 
 MainWindow::~MainWindow() {
   if (hwnd_) DestroyWindow(hwnd_);
   if (font_) DeleteObject(font_);
-  if (logo_) DeleteObject(logo_);
-  if (banner_) DeleteObject(banner_);
+  if (logoPicture_) DeleteObject(logoPicture_);
+  if (bannerPicture_) DeleteObject(bannerPicture_);
 }
 
 bool MainWindow::Create(int show) {
@@ -177,42 +186,44 @@ bool MainWindow::Create(int show) {
   }
   ShowWindow(hwnd_, show);
   UpdateWindow(hwnd_);
-  SetFocus(GetDlgItem(hwnd_, kButton1Id));
+  SetFocus(GetDlgItem(hwnd_, kImportButtonId));
   return true;
 }
 
 void MainWindow::AddPictures() {
   // The panels are drawn in Paint(); the pictures sit on them.
-  logo_ = LoadJpeg(instance_, CORVANE_LOGO_JPEG);
-  banner_ = LoadJpeg(instance_, CORVANE_BANNER_JPEG);
-  HWND image1 = AddChild(hwnd_, L"STATIC", layout::kImage1, SS_BITMAP | SS_CENTERIMAGE, kImage1Id);
-  if (logo_) SendMessageW(image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
+  logoPicture_ = LoadJpeg(instance_, CORVANE_LOGO_JPEG);
+  bannerPicture_ = LoadJpeg(instance_, CORVANE_BANNER_JPEG);
+  HWND logo = AddChild(hwnd_, L"STATIC", layout::kImage1, SS_BITMAP | SS_CENTERIMAGE, kLogoId);
+  if (logoPicture_) SendMessageW(logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logoPicture_));
   // The banner sizes itself to its picture and answers clicks.
-  image2_ = AddChild(hwnd_, L"STATIC", layout::kImage2, SS_BITMAP | SS_NOTIFY, kImage2Id);
-  if (banner_) SendMessageW(image2_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_));
+  banner_ = AddChild(hwnd_, L"STATIC", layout::kImage2, SS_BITMAP | SS_NOTIFY, kBannerId);
+  if (bannerPicture_) {
+    SendMessageW(banner_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bannerPicture_));
+  }
 }
 
 void MainWindow::AddButtons() {
-  AddChild(hwnd_, L"BUTTON", layout::kButton1, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, kButton1Id);
-  AddChild(hwnd_, L"BUTTON", layout::kButton2, BS_PUSHBUTTON | WS_TABSTOP, kButton2Id);
+  AddChild(hwnd_, L"BUTTON", layout::kButton1, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, kImportButtonId);
+  AddChild(hwnd_, L"BUTTON", layout::kButton2, BS_PUSHBUTTON | WS_TABSTOP, kExportButtonId);
 }
 
 void MainWindow::AddLabels() {
-  AddChild(hwnd_, L"STATIC", layout::kLabel1, SS_LEFT | SS_NOPREFIX, kLabel1Id);
-  AddChild(hwnd_, L"STATIC", layout::kLabel2, SS_LEFT | SS_NOPREFIX, kLabel2Id);
+  AddChild(hwnd_, L"STATIC", layout::kLabel1, SS_LEFT | SS_NOPREFIX, kLogTitleId);
+  AddChild(hwnd_, L"STATIC", layout::kLabel2, SS_LEFT | SS_NOPREFIX, kUnitsNoteId);
 }
 
 void MainWindow::AddLog() {
   // Editable, no scroll bars, long lines wrap (no horizontal scrolling).
-  memo1_ = AddChild(hwnd_, L"EDIT", layout::kMemo1, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP,
-                    kMemo1Id, WS_EX_CLIENTEDGE);
-  SendMessageW(memo1_, EM_SETLIMITTEXT, 0, 0);
+  log_ = AddChild(hwnd_, L"EDIT", layout::kMemo1, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP,
+                  kLogId, WS_EX_CLIENTEDGE);
+  SendMessageW(log_, EM_SETLIMITTEXT, 0, 0);
 }
 
 void MainWindow::AddStatusBar() {
   // Placed by the form's numbers, not docked by the control itself.
   HWND bar = AddChild(hwnd_, STATUSCLASSNAMEW, layout::kStatusBar1, CCS_NOPARENTALIGN | CCS_NORESIZE,
-                      kStatusBar1Id);
+                      kStatusBarId);
   const auto& panels = layout::kStatusPanels;
   int edges[std::size(layout::kStatusPanels)];
   int right = 0;
@@ -256,9 +267,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND: {
       const int id = LOWORD(wparam);
       const int code = HIWORD(wparam);
-      if (id == kButton1Id && code == BN_CLICKED) form_.Button1Click();
-      else if (id == kButton2Id && code == BN_CLICKED) form_.Button2Click();
-      else if (id == kImage2Id && code == STN_CLICKED) form_.Image2Click();
+      if (id == kImportButtonId && code == BN_CLICKED) commands_.ImportFile();
+      else if (id == kExportButtonId && code == BN_CLICKED) commands_.ExportStream();
+      else if (id == kBannerId && code == STN_CLICKED) commands_.OpenUserGuide();
       return 0;
     }
     case WM_SETCURSOR:
@@ -266,7 +277,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
         return TRUE;
       }
-      if (reinterpret_cast<HWND>(wparam) == image2_) {
+      if (reinterpret_cast<HWND>(wparam) == banner_) {
         SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
         return TRUE;
       }
@@ -274,7 +285,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORSTATIC: {
       // The logo sits on Panel1's white; every other static shows the face.
       HDC dc = reinterpret_cast<HDC>(wparam);
-      if (GetDlgCtrlID(reinterpret_cast<HWND>(lparam)) == kImage1Id) {
+      if (GetDlgCtrlID(reinterpret_cast<HWND>(lparam)) == kLogoId) {
         SetBkColor(dc, RGB(255, 255, 255));
         return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
       }
@@ -340,13 +351,13 @@ void MainWindow::AppendToLog(std::string_view line) {
   // Each line ends in CR LF, as a line added to a Windows memo does.
   std::wstring text = Wide(line);
   text += L"\r\n";
-  const LRESULT length = SendMessageW(memo1_, WM_GETTEXTLENGTH, 0, 0);
-  SendMessageW(memo1_, EM_SETSEL, static_cast<WPARAM>(length), length);
-  SendMessageW(memo1_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-  SendMessageW(memo1_, EM_SCROLLCARET, 0, 0);  // the newest line in view
+  const LRESULT length = SendMessageW(log_, WM_GETTEXTLENGTH, 0, 0);
+  SendMessageW(log_, EM_SETSEL, static_cast<WPARAM>(length), length);
+  SendMessageW(log_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(log_, EM_SCROLLCARET, 0, 0);  // the newest line in view
 }
 
-void MainWindow::ClearLog() { SetWindowTextW(memo1_, L""); }
+void MainWindow::ClearLog() { SetWindowTextW(log_, L""); }
 
 void MainWindow::SetBusy(bool busy) {
   busy_ = busy;

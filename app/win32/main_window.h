@@ -1,17 +1,18 @@
 #pragma once
 // The main window with the Windows API: builds the controls of the form
 // (app/layout.h) as child windows, passes the clicks to the window's
-// commands (app/form1.h) and gives those commands what they need of the
-// platform: the common open and save dialogs, the message box, the shell's
-// open action, the log box and the busy cursor. Every text goes through the
-// wide-character API, so Chinese captions and file names need no code page.
+// commands (app/window_commands.h) and gives those commands what they need
+// of the platform: the common open and save dialogs, the message box, the
+// shell's open action, the log box and the busy cursor. Every text goes
+// through the wide-character API, so Chinese captions and file names need no
+// code page.
 #include <windows.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/form1.h"
+#include "app/window_commands.h"
 #include "app/window_platform.h"
 
 namespace corvane::win32ui {
@@ -32,7 +33,7 @@ class MainWindow : private WindowPlatform {
   HWND handle() const { return hwnd_; }
 
   // The window's behaviour and state.
-  const TForm1& form() const { return form_; }
+  const WindowCommands& commands() const { return commands_; }
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -60,15 +61,15 @@ class MainWindow : private WindowPlatform {
 
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
-  HWND image2_ = nullptr;
-  HWND memo1_ = nullptr;
+  HWND banner_ = nullptr;
+  HWND log_ = nullptr;
   HFONT font_ = nullptr;
-  HBITMAP logo_ = nullptr;
-  HBITMAP banner_ = nullptr;
+  HBITMAP logoPicture_ = nullptr;
+  HBITMAP bannerPicture_ = nullptr;
   bool busy_ = false;
-  std::wstring openName_;  // OpenDialog1's last file name
-  std::wstring saveName_;  // SaveDialog1's last file name
-  TForm1 form_;
+  std::wstring openName_;  // the open dialog's last file name
+  std::wstring saveName_;  // the save dialog's last file name
+  WindowCommands commands_;
 };
 
 }  // namespace corvane::win32ui

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "reader/modern/reader.h"
-#include "text/format.h"
 
 namespace corvane::newer {
 namespace {
@@ -20,39 +19,25 @@ std::int32_t DropOf(std::string_view word, bool quoted, std::int32_t otherwise) 
 // lies that many stories below the story the line is assigned on (1 for a
 // column or brace that spans one story, 0 for a beam), the second on it.
 void ReadLineConnectivities(Reader& r) {
-  Model& m = r.m;
   const Body body = r.Find("$ LINE CONNECTIVITIES");
-  m.LineTab.SetLength(static_cast<long long>(body.size()) + 1);
-  r.lineEnds.assign(static_cast<size_t>(body.size()) + 1, {});
-  m.Nline = 0;
-  const NameIndex points = IndexNames(m.NodeTab, 1, m.NNode);
+  CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(ParsedLine));
   static constexpr std::string_view kKinds[] = {"COLUMN", "BEAM", "BRACE", "LINE"};
+  std::int32_t count = 0;
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
     if (words[0] != "LINE" || words.Quoted(0)) continue;
-    const std::int32_t l = ++m.Nline;
-    tline& line = m.LineTab[l];
-    Reader::LineEnds& ends = r.lineEnds[static_cast<size_t>(l)];
+    ParsedLine line;
     line.name = Name(words[1]);
-    line.lineKind = kLineOther;
-    for (int k = 0; k < 4; ++k)
-      if (words[2] == kKinds[k]) line.lineKind = k + 1;
-    if (std::int32_t n = points.Last(Name(words[3]))) {
-      line.x1 = m.NodeTab[n].x;
-      line.y1 = m.NodeTab[n].y;
-      line.point1 = m.NodeTab[n].name;
-      ends.first = n;
-    }
-    if (std::int32_t n = points.Last(Name(words[4]))) {
-      line.x2 = m.NodeTab[n].x;
-      line.y2 = m.NodeTab[n].y;
-      line.point2 = m.NodeTab[n].name;
-      ends.second = n;
-    }
-    const bool spansStory = line.lineKind == kColumn || line.lineKind == kBrace;
-    ends.drop = DropOf(words[5], words.Quoted(5), spansStory ? 1 : 0);
+    for (size_t k = 0; k < 4; ++k)
+      if (words[2] == kKinds[k]) line.kind = static_cast<MemberKind>(k + 1);
+    line.firstPoint = Name(words[3]);
+    line.secondPoint = Name(words[4]);
+    const bool spansStory = line.kind == MemberKind::kColumn || line.kind == MemberKind::kBrace;
+    line.drop = DropOf(words[5], words.Quoted(5), spansStory ? 1 : 0);
+    r.link.AddLine(std::move(line));
+    ++count;
   }
-  r.ctx.Log(Format("导入线单元几何信息 Nline = %D", {m.Nline}));
+  r.link.EndLines(count);
 }
 
 // AREA "name" KIND count "point 1" ... "point count" drop 1 ... drop count:
@@ -61,34 +46,28 @@ void ReadLineConnectivities(Reader& r) {
 // story below, 3 and 4 on its own story. Without drops, walls take those of
 // the older layout and every other area lies in its story's level.
 void ReadAreaConnectivities(Reader& r) {
-  Model& m = r.m;
   const Body body = r.Find("$ AREA CONNECTIVITIES");
-  m.AreaTab.SetLength(static_cast<long long>(body.size()) + 1);
-  r.areaCorners.assign(static_cast<size_t>(body.size()) + 1, {});
-  m.NArea = 0;
-  const NameIndex points = IndexNames(m.NodeTab, 1, m.NNode);
+  CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(ParsedArea));
+  std::int32_t count = 0;
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
     if (words[0] != "AREA" || words.Quoted(0)) continue;
-    const std::int32_t a = ++m.NArea;
-    tarea& area = m.AreaTab[a];
-    Reader::AreaCorners& corners = r.areaCorners[static_cast<size_t>(a)];
+    ParsedArea area;
     area.name = Name(words[1]);
     area.kind = std::string(words[2]);
     area.pointCount = ReadWholeNumber(words[3]);
     const bool wall = area.kind == "PANEL" || area.kind == "WALL";
-    const size_t count = static_cast<size_t>(std::max(area.pointCount, 0));
+    const size_t points = static_cast<size_t>(std::max(area.pointCount, 0));
     for (int k = 1; k <= std::min(area.pointCount, 4); ++k) {
-      const size_t pointWord = 3 + static_cast<size_t>(k), dropWord = pointWord + count;
-      if (std::int32_t n = points.Last(Name(words[pointWord]))) {
-        area.corner[k].x = m.NodeTab[n].x;
-        area.corner[k].y = m.NodeTab[n].y;
-        corners.point[k] = n;
-      }
-      corners.drop[k] = DropOf(words[dropWord], words.Quoted(dropWord), wall && k <= 2 ? 1 : 0);
+      const size_t pointWord = 3 + static_cast<size_t>(k), dropWord = pointWord + points;
+      area.points[static_cast<size_t>(k - 1)] = Name(words[pointWord]);
+      area.drops[static_cast<size_t>(k - 1)] =
+          DropOf(words[dropWord], words.Quoted(dropWord), wall && k <= 2 ? 1 : 0);
     }
+    r.link.AddArea(std::move(area));
+    ++count;
   }
-  r.ctx.Log(Format("导入面单元几何信息 NArea = %D", {m.NArea}));
+  r.link.EndAreas(count);
 }
 
 }  // namespace corvane::newer

@@ -1,5 +1,4 @@
 #include "reader/modern/reader.h"
-#include "text/format.h"
 
 namespace corvane::newer {
 namespace {
@@ -10,30 +9,30 @@ namespace {
 // (general, auto-select lists, section designer, ...) get shape code 0.
 struct ShapeWord {
   std::string_view word;
-  FrameShape shape;
+  SectionShape shape;
 };
 
 constexpr ShapeWord kShapes[] = {
-    {"Concrete Rectangular", kShapeRectangular},
-    {"Rectangular", kShapeRectangular},
-    {"Steel Plate", kShapeRectangular},
-    {"Concrete Circle", kShapeCircle},
-    {"Circle", kShapeCircle},
-    {"Steel Rod", kShapeCircle},
-    {"Steel Pipe", kShapePipe},
-    {"Pipe", kShapePipe},
-    {"Steel I/Wide Flange", kShapeIWide},
-    {"I/Wide Flange", kShapeIWide},
-    {"Steel Tube", kShapeBoxTube},
-    {"Box/Tube", kShapeBoxTube},
-    {"Steel Channel", kShapeChannel},
-    {"Channel", kShapeChannel},
+    {"Concrete Rectangular", SectionShape::kRectangular},
+    {"Rectangular", SectionShape::kRectangular},
+    {"Steel Plate", SectionShape::kRectangular},
+    {"Concrete Circle", SectionShape::kCircle},
+    {"Circle", SectionShape::kCircle},
+    {"Steel Rod", SectionShape::kCircle},
+    {"Steel Pipe", SectionShape::kPipe},
+    {"Pipe", SectionShape::kPipe},
+    {"Steel I/Wide Flange", SectionShape::kIWide},
+    {"I/Wide Flange", SectionShape::kIWide},
+    {"Steel Tube", SectionShape::kBoxTube},
+    {"Box/Tube", SectionShape::kBoxTube},
+    {"Steel Channel", SectionShape::kChannel},
+    {"Channel", SectionShape::kChannel},
 };
 
-FrameShape ShapeOf(std::string_view word) {
+SectionShape ShapeOf(std::string_view word) {
   for (const ShapeWord& s : kShapes)
     if (s.word == word) return s.shape;
-  return kShapeOther;
+  return SectionShape::kOther;
 }
 
 // The dimension that the keyword gives, if the line has it.
@@ -48,32 +47,25 @@ void Take(const KeywordLine& words, std::string_view key, double& value) {
 // what it gives: MATERIAL, and the dimensions D, B, TF, TW and T (the wall of
 // a pipe or a tube). Only the dimensions of the shape are kept.
 void ReadFrameSections(Reader& r) {
-  Model& m = r.m;
   const Body body = r.Find("$ FRAME SECTIONS");
-  m.NFrameSec = 0;
-  m.FrameSecTab.SetLength(static_cast<long long>(body.size()) + 1);
-  NameIndex numbers;
-  numbers.Reset(body.size());
+  CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(FrameSection));
+  RecordsByName<FrameSection> sections(body.size());
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
     if (words[0] != "FRAMESECTION" || words.Quoted(0) || !words.Has("SHAPE")) continue;
-    const std::string name = Name(words[1]);
-    if (numbers.Contains(name)) continue;
-    const std::int32_t k = ++m.NFrameSec;
-    m.FrameSecTab[k].name = name;
-    numbers.Add(m.FrameSecTab[k].name, k);
+    sections.NumberOf(Name(words[1]));
   }
   struct Dimensions {
     double d = 0, b = 0, tf = 0, tw = 0, t = 0;
   };
-  std::vector<Dimensions> read(static_cast<size_t>(m.NFrameSec) + 1);
+  std::vector<Dimensions> read(sections.records.size() + 1);
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
     if (words[0] != "FRAMESECTION" || words.Quoted(0)) continue;
-    const std::int32_t k = numbers.Last(Name(words[1]));
+    const std::int32_t k = sections.Find(Name(words[1]));
     if (k == 0) continue;
-    tframesec& section = m.FrameSecTab[k];
-    if (const auto material = words.After("MATERIAL"); material.found) section.matName = Name(material.text);
+    FrameSection& section = sections[k];
+    if (const auto material = words.After("MATERIAL"); material.found) section.materialName = Name(material.text);
     if (const auto shape = words.After("SHAPE"); shape.found) section.shape = ShapeOf(shape.text);
     Dimensions& d = read[static_cast<size_t>(k)];
     Take(words, "D", d.d);
@@ -82,35 +74,35 @@ void ReadFrameSections(Reader& r) {
     Take(words, "TW", d.tw);
     Take(words, "T", d.t);
   }
-  for (std::int32_t k = 1; k <= m.NFrameSec; ++k) {
-    tframesec& s = m.FrameSecTab[k];
-    const Dimensions& d = read[static_cast<size_t>(k)];
+  for (size_t k = 0; k < sections.records.size(); ++k) {
+    FrameSection& s = sections.records[k];
+    const Dimensions& d = read[k + 1];
     const double tf = d.tf != 0 ? d.tf : d.t, tw = d.tw != 0 ? d.tw : d.t;
     switch (s.shape) {
-      case kShapeRectangular:
-        s.d = d.d;
-        s.b = d.b;
+      case SectionShape::kRectangular:
+        s.depth = d.d;
+        s.width = d.b;
         break;
-      case kShapeCircle:
-        s.d = d.d;
+      case SectionShape::kCircle:
+        s.depth = d.d;
         break;
-      case kShapePipe:
-        s.d = d.d;
-        s.tf = tf;
+      case SectionShape::kPipe:
+        s.depth = d.d;
+        s.flangeThickness = tf;
         break;
-      case kShapeIWide:
-      case kShapeBoxTube:
-      case kShapeChannel:
-        s.d = d.d;
-        s.b = d.b;
-        s.tf = tf;
-        s.tw = tw;
+      case SectionShape::kIWide:
+      case SectionShape::kBoxTube:
+      case SectionShape::kChannel:
+        s.depth = d.d;
+        s.width = d.b;
+        s.flangeThickness = tf;
+        s.webThickness = tw;
         break;
       default:
         break;
     }
   }
-  r.ctx.Log(Format("导入框架截面信息 NFrameSec = %D", {m.NFrameSec}));
+  r.link.SetFrameSections(std::move(sections.records));
 }
 
 }  // namespace corvane::newer

@@ -1,5 +1,6 @@
 #include "reader/modern/newer_layout.h"
 #include "reader/modern/reader.h"
+#include "reader/sections.h"
 #include "text/tokenizer.h"
 
 namespace corvane {
@@ -60,8 +61,8 @@ bool SameCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-Reader::Reader(ImportContext& context)
-    : ctx(context), m(context.m), lines(context.lines), units(ReadFileUnits(context.lines)) {
+Reader::Reader(const Lines& fileLines, Linker& linker, const FileUnits& fileUnits)
+    : lines(fileLines), link(linker), units(fileUnits) {
   for (size_t i = 0; i < lines.size(); ++i)
     if (IsHeader(lines[i])) headers_.try_emplace(Trimmed(lines[i]), i);
 }
@@ -72,12 +73,6 @@ Body Reader::Find(std::string_view header) const {
   Body body{it->second + 1, it->second + 1};
   while (body.end < lines.size() && !IsBlank(lines[body.end]) && !IsHeader(lines[body.end])) ++body.end;
   return body;
-}
-
-double Reader::Level(std::int32_t s, std::int32_t n) const {
-  const double elev = m.StoryTab[s].elev;
-  const double depth = below[static_cast<size_t>(n)];
-  return depth == 0 ? elev : StoreDouble(static_cast<Extended>(elev) - depth);
 }
 
 }  // namespace newer
@@ -99,21 +94,9 @@ bool IsNewerLayout(const Lines& lines) {
   return newerSections;
 }
 
-void ReadNewerLayout(ImportContext& ctx) {
-  newer::Reader r(ctx);
-  newer::ReadStories(r);
-  newer::ReadMaterials(r);
-  newer::ReadFrameSections(r);
-  newer::ReadPoints(r);
-  newer::BuildJoints(r);
-  newer::ReadRestraints(r);
-  newer::ReadLineConnectivities(r);
-  newer::ReadAreaConnectivities(r);
-  newer::ReadShellProperties(r);
-  newer::ReadLineAssigns(r);
-  newer::ReadLineLoads(r);
-  newer::ReadAreaAssigns(r);
-  newer::ReadAreaLoads(r);
+void ReadNewerLayout(const Lines& lines, Linker& link, const FileUnits& units) {
+  newer::Reader r(lines, link, units);
+  ReadSectionsInOrder(r);
 }
 
 }  // namespace corvane

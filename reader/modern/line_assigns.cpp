@@ -1,91 +1,88 @@
-#include "reader/import.h"
-#include "reader/modern/object_loads.h"
+#include <initializer_list>
+
 #include "reader/modern/reader.h"
-#include "text/format.h"
 
 namespace corvane::newer {
 namespace {
 
-struct End {
-  double x, y, z;
-};
-
-// Puts both ends in space and finds their joints. A line whose first point
-// lies stories below (a column, a brace) runs from end I on the assigned
-// story, its second point, down to end J, its first point, as a column of
-// the older layout does; any other line has end I at its first point. An
-// end below the base stays unplaced, without a joint.
-void Place(Reader& r, const Reader::LineEnds& ends, std::int32_t s, tframe& f) {
-  Model& m = r.m;
-  // The drop is any whole number the file gives; taken in 64 bits, so that
-  // a level far below the base or above the top is only off the model.
-  const long long lower = static_cast<long long>(s) - ends.drop;
-  if (ends.first == 0 || ends.second == 0 || lower < 0 || lower > m.NSTORY) return;
-  std::int32_t pointI = ends.first, storyI = s, pointJ = ends.second, storyJ = s;
-  if (ends.drop != 0) {
-    pointI = ends.second;
-    pointJ = ends.first;
-    storyJ = static_cast<std::int32_t>(lower);
+// LINELOAD and AREALOAD lines: TYPE "UNIFF", the load case after LC and the
+// value after FVAL. A DEAD or LIVE case (in any capitals) is kept.
+template <class Add>
+void ReadObjectLoads(Reader& r, std::initializer_list<std::string_view> headers, Add add) {
+  for (std::string_view header : headers) {
+    const Body body = r.Find(header);
+    for (size_t i = body.first; i < body.end; ++i) {
+      const KeywordLine& words = r.Split(i);
+      if (words.After("TYPE").text != "UNIFF") continue;
+      const std::string_view loadCase = words.After("LC").text;
+      const bool dead = SameCase(loadCase, "DEAD"), live = SameCase(loadCase, "LIVE");
+      const auto value = words.After("FVAL");
+      if ((!dead && !live) || !value.found) continue;
+      const std::string name = Name(words[1]), story = Name(words[2]);
+      add(ParsedLoad{name, story, dead, value.text});
+    }
   }
-  f.xI = m.NodeTab[pointI].x;
-  f.yI = m.NodeTab[pointI].y;
-  f.zI = r.Level(storyI, pointI);
-  f.xJ = m.NodeTab[pointJ].x;
-  f.yJ = m.NodeTab[pointJ].y;
-  f.zJ = r.Level(storyJ, pointJ);
-  f.jointI = r.Joint({f.xI, f.yI, f.zI});
-  f.jointJ = r.Joint({f.xJ, f.yJ, f.zJ});
-  if (f.jointI != 0) m.JointTab[f.jointI].used = 1;
-  if (f.jointJ != 0) m.JointTab[f.jointJ].used = 1;
 }
 
 }  // namespace
 
 // LINEASSIGN "line" "story" SECTION "section", with ANG and RELEASE anywhere
-// after the names or not at all: one frame member per assign.
+// after the names or not at all: one member per assign.
 void ReadLineAssigns(Reader& r) {
-  Model& m = r.m;
   const Body body = r.Find("$ LINE ASSIGNS");
-  m.FrameTab.SetLength(static_cast<long long>(body.size()) + 1);
-  std::int32_t count = 0;
-  const NameIndex lines = IndexNames(m.LineTab, 1, m.Nline);
-  const NameIndex sections = IndexNames(m.FrameSecTab, 1, m.NFrameSec);
-  const NameIndex materials = IndexNames(m.MatTab, 1, m.NMAT);
+  CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(Member));
+  r.link.ReserveMembers(body.size());
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
     const auto section = words.After("SECTION");
     if (words[0] != "LINEASSIGN" || words.Quoted(0) || !section.found) continue;
-    tframe& f = m.FrameTab[++count];
-    f.name = Name(words[1]);
-    const std::string storyName = Name(words[2]);
-    const bool storyFound = r.stories.Contains(storyName);
-    if (storyFound) f.story = r.stories.Last(storyName);
-    if (const std::int32_t l = lines.Last(f.name)) {
-      f.lineKind = m.LineTab[l].lineKind;
-      if (storyFound) Place(r, r.lineEnds[static_cast<size_t>(l)], f.story, f);
-    }
-    if (const auto angle = words.After("ANG"); angle.found) f.ang = ReadReal(angle.text);
-    if (f.xI != f.xJ || f.yI != f.yJ || f.zI != f.zJ) CalcFrameKeypoint(f);
-    if (const std::int32_t e = sections.Last(Name(section.text))) {
-      NameIndex::Hint material;
-      TakeSection(materials, material, m.FrameSecTab[e], e, f);
+    const std::string line = Name(words[1]), story = Name(words[2]), sectionName = Name(section.text);
+    ParsedMember member;
+    member.lineName = line;
+    member.storyName = story;
+    member.sectionName = sectionName;
+    if (const auto angle = words.After("ANG"); angle.found) {
+      member.hasAngle = true;
+      member.angle = ReadReal(angle.text);
     }
     if (const auto release = words.After("RELEASE"); release.found) {
       const KeywordLine released(release.text);
       for (size_t k = 0; k < released.size(); ++k) {
         const std::string_view w = released[k];
-        if (w == "TI" || w == "M2I" || w == "M3I") f.releaseI = 1;
-        if (w == "TJ" || w == "M2J" || w == "M3J") f.releaseJ = 1;
+        if (w == "TI" || w == "M2I" || w == "M3I") member.releasedI = true;
+        if (w == "TJ" || w == "M2J" || w == "M3J") member.releasedJ = true;
       }
     }
+    r.link.AddMember(member);
   }
-  m.NFrame = count;
-  r.ctx.Log(Format("导入框架单元信息 NFrame = %D", {m.NFrame}));
+  r.link.EndMembers();
 }
 
 void ReadLineLoads(Reader& r) {
-  ReadObjectLoads(r, {"$ FRAME OBJECT LOADS", "$ LINE OBJECT LOADS"}, r.m.FrameTab, r.m.NFrame);
-  r.ctx.Log("导入框架单元的荷载");
+  ReadObjectLoads(r, {"$ FRAME OBJECT LOADS", "$ LINE OBJECT LOADS"},
+                  [&](const ParsedLoad& load) { r.link.AddMemberLoad(load); });
+  r.link.EndMemberLoads();
+}
+
+// AREAASSIGN "area" "story" SECTION "property": one shell per assign.
+void ReadAreaAssigns(Reader& r) {
+  const Body body = r.Find("$ AREA ASSIGNS");
+  CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(Shell));
+  r.link.ReserveShells(body.size());
+  for (size_t i = body.first; i < body.end; ++i) {
+    const KeywordLine& words = r.Split(i);
+    const auto property = words.After("SECTION");
+    if (words[0] != "AREAASSIGN" || words.Quoted(0) || !property.found) continue;
+    const std::string area = Name(words[1]), story = Name(words[2]), propertyName = Name(property.text);
+    r.link.AddShell({area, story, propertyName});
+  }
+  r.link.EndShells();
+}
+
+void ReadAreaLoads(Reader& r) {
+  ReadObjectLoads(r, {"$ SHELL OBJECT LOADS", "$ AREA OBJECT LOADS"},
+                  [&](const ParsedLoad& load) { r.link.AddShellLoad(load); });
+  r.link.EndShellLoads();
 }
 
 }  // namespace corvane::newer

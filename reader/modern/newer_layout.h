@@ -4,7 +4,9 @@
 // lines with the same name and are read by keyword, the shell properties and
 // the object loads have their own sections, and points may lie below their
 // story's level.
-#include "reader/sections.h"
+#include "reader/linker.h"
+#include "reader/units.h"
+#include "text/lines.h"
 
 namespace corvane {
 
@@ -13,8 +15,7 @@ namespace corvane {
 // has sections of the newer layout and none of the version 9 layout.
 bool IsNewerLayout(const Lines& lines);
 
-// Fills the model tables from a file of the newer layout, section by section,
-// with the log lines of the version 9 sections.
-void ReadNewerLayout(ImportContext& ctx);
+// Reads a file of the newer layout, section by section, into the linker.
+void ReadNewerLayout(const Lines& lines, Linker& link, const FileUnits& units);
 
 }  // namespace corvane

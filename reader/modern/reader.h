@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "reader/sections.h"
+#include "reader/linker.h"
 #include "reader/units.h"
 #include "text/keywords.h"
 
@@ -29,14 +29,42 @@ bool LooksNumeric(std::string_view word);
 // Equal but for capitals: load cases are named "DEAD", "Dead", ...
 bool SameCase(std::string_view a, std::string_view b);
 
+// Records that spread over several lines with the same name (materials,
+// sections, shell properties): a record is made, and numbered, by the first
+// line of its name. Room is kept for one record per line, so that the index
+// can view the names where they stay.
+template <class Record>
+class RecordsByName {
+ public:
+  explicit RecordsByName(std::int32_t lines) {
+    records.reserve(static_cast<size_t>(lines));
+    index_.Reset(lines);
+  }
+  // The number (from 1) of the record of this name, made if it is new.
+  std::int32_t NumberOf(const std::string& name) {
+    if (const std::int32_t k = index_.Last(name)) return k;
+    records.emplace_back().name = name;
+    const auto k = static_cast<std::int32_t>(records.size());
+    index_.Add(records.back().name, k);
+    return k;
+  }
+  // The number of the record of this name, 0 when there is none.
+  std::int32_t Find(const std::string& name) const { return index_.Last(name); }
+  Record& operator[](std::int32_t number) { return records[static_cast<size_t>(number - 1)]; }
+
+  std::vector<Record> records;
+
+ private:
+  NameIndex index_;
+};
+
 class Reader {
  public:
-  explicit Reader(ImportContext& context);
+  Reader(const Lines& fileLines, Linker& linker, const FileUnits& fileUnits);
 
-  ImportContext& ctx;
-  Model& m;
   const Lines& lines;
-  FileUnits units;
+  Linker& link;
+  const FileUnits& units;
 
   // The body of the section with this header: the lines after the header
   // (trailing blanks aside) up to the first empty line or the next header.
@@ -48,41 +76,6 @@ class Reader {
   }
   KeywordLine words;
 
-  // Stories by name, the base (0) included.
-  NameIndex stories;
-
-  // Plan points: the distance of each below its story's level (0 for most),
-  // by index in NodeTab.
-  std::vector<double> below;
-  // Elevation of plan point n on level s: the level's elevation less the
-  // point's distance below it. Joints, member ends and shell corners all
-  // take their elevation from here, so that the exact joint search finds
-  // them.
-  double Level(std::int32_t s, std::int32_t n) const;
-  // The joint at exactly this position, 0 when none. Points below their
-  // level can bring two joints to one spot (a point 3 below the first story
-  // and a point at the same x and y on the base 3 lower): the highest
-  // number decides, as in every joint search, so every member end and
-  // shell corner at that spot shares one keypoint; only that joint is
-  // marked as used, and the other stays out of the stream.
-  std::int32_t Joint(const Position& p) const { return ctx.joints.Last(p); }
-
-  // Lines: the plan points of both ends, by index in NodeTab (0 when not
-  // found), and how many stories below the assigned one the first point
-  // lies. By index in LineTab.
-  struct LineEnds {
-    std::int32_t first = 0, second = 0, drop = 0;
-  };
-  std::vector<LineEnds> lineEnds;
-
-  // Areas: the plan point of each of corners 1 to 4 and how many stories
-  // below the assigned one it lies. By index in AreaTab.
-  struct AreaCorners {
-    std::int32_t point[5]{};
-    std::int32_t drop[5]{};
-  };
-  std::vector<AreaCorners> areaCorners;
-
  private:
   std::unordered_map<std::string_view, size_t> headers_;
 };
@@ -91,8 +84,7 @@ void ReadStories(Reader& r);
 void ReadMaterials(Reader& r);
 void ReadFrameSections(Reader& r);
 void ReadPoints(Reader& r);
-void BuildJoints(Reader& r);
-void ReadRestraints(Reader& r);
+void ReadSupports(Reader& r);
 void ReadLineConnectivities(Reader& r);
 void ReadAreaConnectivities(Reader& r);
 void ReadShellProperties(Reader& r);

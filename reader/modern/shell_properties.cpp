@@ -1,7 +1,6 @@
 #include <iterator>
 
 #include "reader/modern/reader.h"
-#include "text/format.h"
 
 namespace corvane::newer {
 namespace {
@@ -26,17 +25,14 @@ constexpr int kNone = 99;
 // SHELLPROP lines, one or more per property; a property is numbered by its
 // first line.
 void ReadShellProperties(Reader& r) {
-  Model& m = r.m;
   Body bodies[std::size(kHeaders)];
   std::int32_t lines = 0;
   for (size_t h = 0; h < std::size(kHeaders); ++h) {
     bodies[h] = r.Find(kHeaders[h]);
     lines += bodies[h].size();
   }
-  m.WallSecTab.SetLength(static_cast<long long>(lines) + 1);
-  m.NWsec = 0;
-  NameIndex numbers;
-  numbers.Reset(lines);
+  CheckTableSize(static_cast<long long>(lines) + 1, sizeof(ShellProperty));
+  RecordsByName<ShellProperty> properties(lines);
   struct Ranks {
     int material = kNone, thickness = kNone;
   };
@@ -45,18 +41,12 @@ void ReadShellProperties(Reader& r) {
     for (size_t i = body.first; i < body.end; ++i) {
       const KeywordLine& words = r.Split(i);
       if (words[0] != "SHELLPROP" || words.Quoted(0)) continue;
-      const std::string name = Name(words[1]);
-      std::int32_t k = numbers.Last(name);
-      if (k == 0) {
-        k = ++m.NWsec;
-        m.WallSecTab[k].name = name;
-        numbers.Add(m.WallSecTab[k].name, k);
-      }
-      twallsec& property = m.WallSecTab[k];
+      const std::int32_t k = properties.NumberOf(Name(words[1]));
+      ShellProperty& property = properties[k];
       Ranks& rank = ranks[static_cast<size_t>(k)];
       for (int key = 0; key < static_cast<int>(std::size(kMaterialKeys)) && key <= rank.material; ++key) {
         if (const auto word = words.After(kMaterialKeys[key]); word.found) {
-          property.matName = Name(word.text);
+          property.materialName = Name(word.text);
           rank.material = key;
           break;
         }
@@ -70,7 +60,7 @@ void ReadShellProperties(Reader& r) {
       }
     }
   }
-  r.ctx.Log(Format("导入墙壳截面信息 NWsec = %D", {m.NWsec}));
+  r.link.SetShellProperties(std::move(properties.records));
 }
 
 }  // namespace corvane::newer

@@ -1,5 +1,4 @@
 #include "reader/modern/reader.h"
-#include "text/format.h"
 
 namespace corvane::newer {
 
@@ -7,35 +6,28 @@ namespace corvane::newer {
 // Record 0 is the base under its own name ("Base"), which the point and
 // area assigns use.
 void ReadStories(Reader& r) {
-  Model& m = r.m;
   const Body body = r.Find("$ STORIES - IN SEQUENCE FROM TOP");
   std::vector<size_t> storyLines;
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
     if (words[0] == "STORY" && !words.Quoted(0)) storyLines.push_back(i);
   }
-  m.NSTORY = storyLines.empty() ? 0 : static_cast<std::int32_t>(storyLines.size()) - 1;
-  m.StoryTab.SetLength(static_cast<long long>(m.NSTORY) + 1);
-  m.BaseElev = 0;
-  m.StoryTab[0].name = "BASE";
+  const std::int32_t count = storyLines.empty() ? 0 : static_cast<std::int32_t>(storyLines.size()) - 1;
+  CheckTableSize(static_cast<long long>(count) + 1, sizeof(Story));
+  std::vector<Story> stories(static_cast<size_t>(count) + 1);
+  stories[0].name = "BASE";
   for (size_t k = 0; k < storyLines.size(); ++k) {
     const KeywordLine& words = r.Split(storyLines[k]);
-    tstory& story = m.StoryTab[m.NSTORY - static_cast<std::int32_t>(k)];
+    Story& story = stories[static_cast<size_t>(count) - k];
     story.name = Name(words[1]);
     if (story.name.empty()) story.name = "BASE";
-    if (&story == &m.StoryTab[0]) {
-      if (const auto elev = words.After("ELEV"); elev.found) m.BaseElev = ReadReal(elev.text);
+    if (&story == &stories[0]) {
+      if (const auto elev = words.After("ELEV"); elev.found) story.elevation = ReadReal(elev.text);
     } else if (const auto height = words.After("HEIGHT"); height.found) {
       story.height = ReadReal(height.text);
     }
   }
-  m.StoryTab[0].elev = m.BaseElev;
-  for (std::int32_t k = 1; k <= m.NSTORY; ++k) {
-    m.StoryTab[k].elev =
-        StoreDouble(static_cast<Extended>(m.StoryTab[k - 1].elev) + m.StoryTab[k].height);
-  }
-  r.stories = IndexNames(m.StoryTab, 0, m.NSTORY);
-  r.ctx.Log(Format("导入楼层信息 NSTORY = %D", {m.NSTORY}));
+  r.link.SetStories(std::move(stories));
 }
 
 // A material spreads over several MATERIAL lines with its name; it is
@@ -45,12 +37,9 @@ void ReadStories(Reader& r) {
 // else the weight per volume divided by standard gravity: in the file's
 // units, its mass unit (force x s^2 / length) per cubic length.
 void ReadMaterials(Reader& r) {
-  Model& m = r.m;
   const Body body = r.Find("$ MATERIAL PROPERTIES");
-  m.NMAT = 0;
-  m.MatTab.SetLength(static_cast<long long>(body.size()) + 1);
-  NameIndex numbers;
-  numbers.Reset(body.size());
+  CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(Material));
+  RecordsByName<Material> materials(body.size());
   struct Density {
     double weight = 0, mass = 0;
     bool massGiven = false;
@@ -60,14 +49,8 @@ void ReadMaterials(Reader& r) {
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
     if (words[0] != "MATERIAL" || words.Quoted(0)) continue;
-    const std::string name = Name(words[1]);
-    std::int32_t k = numbers.Last(name);
-    if (k == 0) {
-      k = ++m.NMAT;
-      m.MatTab[k].name = name;
-      numbers.Add(m.MatTab[k].name, k);
-    }
-    TMAT& mat = m.MatTab[k];
+    const std::int32_t k = materials.NumberOf(Name(words[1]));
+    Material& mat = materials[k];
     Density& d = density[static_cast<size_t>(k)];
     // The plain keyword decides over the orthotropic one.
     const struct {
@@ -75,10 +58,10 @@ void ReadMaterials(Reader& r) {
       int rank;
       double* value;
       int* current;
-    } values[] = {{"E", 1, &mat.ex, &d.modulusRank},
-                  {"E1", 2, &mat.ex, &d.modulusRank},
-                  {"U", 1, &mat.nuxy, &d.ratioRank},
-                  {"U12", 2, &mat.nuxy, &d.ratioRank}};
+    } values[] = {{"E", 1, &mat.elasticModulus, &d.modulusRank},
+                  {"E1", 2, &mat.elasticModulus, &d.modulusRank},
+                  {"U", 1, &mat.poissonRatio, &d.ratioRank},
+                  {"U12", 2, &mat.poissonRatio, &d.ratioRank}};
     for (const auto& v : values) {
       const auto word = words.After(v.key);
       if (!word.found || v.rank > *v.current) continue;
@@ -94,11 +77,11 @@ void ReadMaterials(Reader& r) {
     }
   }
   const Extended gravity = kStandardGravity / r.units.metres;  // in the file's length unit
-  for (std::int32_t k = 1; k <= m.NMAT; ++k) {
-    const Density& d = density[static_cast<size_t>(k)];
-    m.MatTab[k].dens = d.massGiven ? d.mass : StoreDouble(d.weight / gravity);
+  for (size_t k = 0; k < materials.records.size(); ++k) {
+    const Density& d = density[k + 1];
+    materials.records[k].massDensity = d.massGiven ? d.mass : StoreDouble(d.weight / gravity);
   }
-  r.ctx.Log(Format("导入材料信息 NMAT = %D", {m.NMAT}));
+  r.link.SetMaterials(std::move(materials.records));
 }
 
 }  // namespace corvane::newer

@@ -1,0 +1,54 @@
+#pragma once
+// The main window's behaviour: the last imported building and the window's
+// three commands, with no toolkit in sight. A port builds the controls
+// (app/layout.h) and calls the commands from its click handlers; the
+// commands reach the user through WindowPlatform.
+#include <optional>
+
+#include "app/window_platform.h"
+#include "model/building.h"
+#include "text/lines.h"
+#include "text/log.h"
+
+namespace corvane {
+
+class WindowCommands : private LogSink {
+ public:
+  // The platform must outlive the commands.
+  explicit WindowCommands(WindowPlatform& platform);
+  WindowCommands(const WindowCommands&) = delete;
+  WindowCommands& operator=(const WindowCommands&) = delete;
+
+  // Asks for an e2k file, empties the log and imports it. A cancel changes
+  // nothing; a file that cannot be read leaves the building and the log as
+  // they were; an import that stops on an error leaves no building.
+  void ImportFile();
+  // Asks for a file name, writes the command stream of the last imported
+  // building and saves it. Before any import the stream is that of an empty
+  // building; after a failed import it is refused with an error. A cancel
+  // changes nothing.
+  void ExportStream();
+  // Opens the user guide (the banner's click).
+  void OpenUserGuide();
+
+  // The building of the last import: null before the first import and after
+  // one that failed.
+  const Building* building() const { return building_ ? &*building_ : nullptr; }
+  // The lines of the last stream written.
+  const Lines& lastStream() const { return stream_; }
+
+ private:
+  void Append(std::string_view line) override;
+
+  // Runs one command's work under the busy cursor. An error abandons the
+  // rest of the work and is shown in the error box once the cursor is back.
+  template <class Work>
+  void RunCommand(Work&& work);
+
+  WindowPlatform& platform_;
+  std::optional<Building> building_;
+  bool importFailed_ = false;
+  Lines stream_;
+};
+
+}  // namespace corvane

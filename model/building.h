@@ -1,0 +1,130 @@
+#pragma once
+// The imported building: plain records in vectors, indexes from 0. A
+// reference from one record to another is an index into its vector, kNone
+// when the file named nothing that could be found. The command stream's
+// numbering (from 1, 0 for "none") is applied where the stream is written.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+inline constexpr std::int32_t kNone = -1;
+
+// Index 0 of the stories is the base level; the others follow from the
+// lowest up.
+struct Story {
+  std::string name;
+  double height = 0;
+  double elevation = 0;
+};
+
+struct Material {
+  std::string name;
+  double elasticModulus = 0;  // kN/m^2
+  double poissonRatio = 0;
+  double massDensity = 0;     // t/m^3
+};
+
+enum class SectionShape : std::int32_t {
+  kOther,  // a catalogue name, a general section, anything not below
+  kRectangular,
+  kPipe,
+  kCircle,
+  kIWide,
+  kBoxTube,
+  kChannel,
+};
+
+struct FrameSection {
+  std::string name;
+  SectionShape shape = SectionShape::kOther;
+  double depth = 0;            // outer diameter of a pipe or a circle
+  double width = 0;
+  double webThickness = 0;
+  double flangeThickness = 0;  // wall of a pipe
+  std::string materialName;
+  std::int32_t material = kNone;
+};
+
+// A point of the plan, repeated on every level as a joint.
+struct PlanPoint {
+  std::string name;
+  double x = 0;  // rounded to hundredths
+  double y = 0;
+  double below = 0;  // how far its joints lie below their levels
+};
+
+// The joint of plan point n on level s (0 the base) is joint
+// s * points.size() + n.
+struct Joint {
+  double x = 0, y = 0, z = 0;
+  bool connected = false;  // an element ends here: it gets a keypoint
+};
+
+// Degrees of freedom, in the order UX, UY, UZ, RX, RY, RZ.
+using Freedoms = std::array<bool, 6>;
+
+struct Support {
+  std::string pointName;
+  Freedoms restrained{};
+  std::int32_t joint = kNone;
+};
+
+enum class MemberKind : std::int32_t { kOther, kColumn, kBeam, kBrace, kLine };
+
+struct Point3 {
+  double x = 0, y = 0, z = 0;
+  bool operator==(const Point3&) const = default;
+};
+
+// A column, beam or brace on one story: a line object assigned a section.
+struct Member {
+  std::string name;
+  std::int32_t story = 0;  // the base when the story was not found
+  MemberKind kind = MemberKind::kOther;
+  Point3 endI, endJ;       // 0 where they could not be placed
+  std::int32_t jointI = kNone, jointJ = kNone;
+  std::int32_t section = kNone;
+  std::int32_t material = kNone;
+  double angle = 0;        // degrees, about the member's axis
+  bool releasedI = false, releasedJ = false;
+  double deadLoad = 0, liveLoad = 0;  // uniform, kN/m
+};
+
+enum class ShellKind : std::int32_t { kOther, kWall, kFloor };
+
+struct ShellProperty {
+  std::string name;
+  double thickness = 0;
+  std::string materialName;
+};
+
+// A wall or floor on one story: an area object assigned a property.
+struct Shell {
+  std::string name;
+  std::int32_t story = 0;  // the base when the story was not found
+  ShellKind kind = ShellKind::kOther;
+  std::int32_t pointCount = 0;  // as the file gives it; corners 5 on are not kept
+  std::array<std::int32_t, 4> joints{kNone, kNone, kNone, kNone};
+  std::int32_t property = kNone;
+  std::int32_t material = kNone;
+  double deadLoad = 0, liveLoad = 0;  // uniform, kN/m^2
+};
+
+struct Building {
+  std::vector<Story> stories;
+  std::vector<Material> materials;
+  std::vector<FrameSection> frameSections;
+  std::vector<PlanPoint> points;
+  std::vector<Joint> joints;
+  std::vector<Support> supports;
+  std::vector<ShellProperty> shellProperties;
+  std::vector<Member> members;
+  std::vector<Shell> shells;
+  // The counts of the line and area objects the file defines.
+  std::int32_t lineObjects = 0, areaObjects = 0;
+};
+
+}  // namespace corvane

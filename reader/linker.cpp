@@ -1,0 +1,383 @@
+#include "reader/linker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "text/error.h"
+#include "text/format.h"
+#include "text/numbers.h"
+
+namespace corvane {
+namespace {
+
+// A single table larger than this is refused before it is made: it would not
+// fit beside the rest of a model on the machines the tool runs on. The joints
+// grow fastest (stories times points).
+constexpr unsigned long long kMaxTableBytes = 1ULL << 30;
+
+// Indexes number records from 1, so that 0 can say "not found"; the building
+// numbers them from 0.
+template <class Record>
+NameIndex IndexByName(const std::vector<Record>& records) {
+  NameIndex index;
+  index.Reset(static_cast<std::int32_t>(records.size()));
+  for (size_t i = 0; i < records.size(); ++i) index.Add(records[i].name, static_cast<std::int32_t>(i + 1));
+  return index;
+}
+
+std::int32_t Found(std::int32_t numberFromOne) { return numberFromOne - 1; }
+
+ShellKind ShellKindOf(std::string_view areaKind, ShellKind otherwise) {
+  if (areaKind == "FLOOR" || areaKind == "RAMP") return ShellKind::kFloor;
+  if (areaKind == "PANEL" || areaKind == "WALL") return ShellKind::kWall;
+  return otherwise;
+}
+
+// The corners that a shell's area names: four for a floor or wall of four
+// points, three for any shell of three points.
+bool NamedInArea(const Shell& shell, int corner) {
+  if (shell.pointCount == 4 && (shell.kind == ShellKind::kWall || shell.kind == ShellKind::kFloor)) return true;
+  return shell.pointCount == 3 && corner < 3;
+}
+
+// The export orients a member by the direction of its axis; an axis longer
+// than a Double holds (ends of opposite signs near the largest Double) stops
+// the import here, with "Floating point overflow", as the export would.
+void CheckAxis(const Point3& a, const Point3& b) {
+  const Extended dx = StoreDouble(static_cast<Extended>(b.x) - a.x);
+  const Extended dy = StoreDouble(static_cast<Extended>(b.y) - a.y);
+  const Extended dz = StoreDouble(static_cast<Extended>(b.z) - a.z);
+  StoreDouble(std::sqrt(dy * dy + dx * dx));
+  StoreDouble(std::sqrt(dy * dy + dx * dx + dz * dz));
+}
+
+}  // namespace
+
+void CheckTableSize(long long count, size_t record_size) {
+  if (count < 0 || count > std::numeric_limits<std::int32_t>::max()) throw errors::RangeCheck();
+  if (static_cast<unsigned long long>(count) * record_size > kMaxTableBytes) throw errors::OutOfMemory();
+}
+
+struct Linker::PlacedEnds {
+  Point3 endI, endJ;
+  bool placed = false;
+};
+
+void Linker::SetStories(std::vector<Story> stories) {
+  building_.stories = std::move(stories);
+  std::vector<Story>& s = building_.stories;
+  for (size_t k = 1; k < s.size(); ++k)
+    s[k].elevation = StoreDouble(static_cast<Extended>(s[k - 1].elevation) + s[k].height);
+  stories_ = IndexByName(s);
+  Log(Format("导入楼层信息 NSTORY = %D", {static_cast<std::int32_t>(s.size()) - 1}));
+}
+
+void Linker::SetMaterials(std::vector<Material> materials) {
+  building_.materials = std::move(materials);
+  materials_ = IndexByName(building_.materials);
+  Log(Format("导入材料信息 NMAT = %D", {static_cast<std::int32_t>(building_.materials.size())}));
+}
+
+void Linker::SetFrameSections(std::vector<FrameSection> sections) {
+  building_.frameSections = std::move(sections);
+  for (FrameSection& section : building_.frameSections)
+    section.material = Found(materials_.Last(section.materialName));
+  sections_ = IndexByName(building_.frameSections);
+  Log(Format("导入框架截面信息 NFrameSec = %D", {static_cast<std::int32_t>(building_.frameSections.size())}));
+}
+
+double Linker::Level(std::int32_t story, std::int32_t point) const {
+  const double elevation = building_.stories[static_cast<size_t>(story)].elevation;
+  const double below = building_.points[static_cast<size_t>(point)].below;
+  return below == 0 ? elevation : StoreDouble(static_cast<Extended>(elevation) - below);
+}
+
+void Linker::SetPoints(std::vector<PlanPoint> points, std::int32_t listed) {
+  building_.points = std::move(points);
+  points_ = IndexByName(building_.points);
+  const auto pointCount = static_cast<std::int32_t>(building_.points.size());
+  const auto storyCount = static_cast<std::int32_t>(building_.stories.size());
+  Log(Format("导入平面结点 NNode = %D", {listed}));
+  // Room for one level more than there are, as the joint table always had.
+  CheckTableSize((static_cast<long long>(storyCount) + 1) * listed + 1, sizeof(Joint));
+  std::vector<Joint>& joints = building_.joints;
+  joints.resize(static_cast<size_t>(storyCount) * static_cast<size_t>(pointCount));
+  joints_.Reset(static_cast<std::int32_t>(joints.size()));
+  size_t j = 0;
+  for (std::int32_t s = 0; s < storyCount; ++s) {
+    for (std::int32_t n = 0; n < pointCount; ++n, ++j) {
+      const PlanPoint& point = building_.points[static_cast<size_t>(n)];
+      joints[j] = {point.x, point.y, Level(s, n), false};
+      joints_.Add({joints[j].x, joints[j].y, joints[j].z}, static_cast<std::int32_t>(j + 1));
+    }
+  }
+  Log(Format("导入空间结点 NJoint = %D", {static_cast<std::int32_t>(joints.size())}));
+}
+
+std::int32_t Linker::StoryOf(std::string_view name, bool& found) {
+  const std::int32_t s = Found(stories_.Last(name, storyHint_));
+  found = s != kNone;
+  return found ? s : 0;
+}
+
+std::int32_t Linker::ConnectAt(const Point3& p, bool connect, JointIndex::Hint& hint) {
+  const Position position{p.x, p.y, p.z};
+  if (layout_ == FileLayout::kVersion9) {
+    std::int32_t last = kNone;
+    joints_.ForEach(position, [&](std::int32_t j) {
+      last = Found(j);
+      if (connect) building_.joints[static_cast<size_t>(last)].connected = true;
+    }, hint);
+    return last;
+  }
+  const std::int32_t last = Found(joints_.Last(position, hint));
+  if (last != kNone && connect) building_.joints[static_cast<size_t>(last)].connected = true;
+  return last;
+}
+
+void Linker::AddSupport(const ParsedSupport& parsed) {
+  Support support;
+  support.pointName = std::string(parsed.pointName);
+  support.restrained = parsed.restrained;
+  const std::int32_t n = Found(points_.Last(parsed.pointName));
+  bool storyFound = false;
+  const std::int32_t s = StoryOf(parsed.storyName, storyFound);
+  if (layout_ == FileLayout::kVersion9) {
+    // An unknown point stands at the origin, an unknown story at height 0.
+    Point3 p;
+    if (storyFound) p.z = building_.stories[static_cast<size_t>(s)].elevation;
+    if (n != kNone) {
+      p.x = building_.points[static_cast<size_t>(n)].x;
+      p.y = building_.points[static_cast<size_t>(n)].y;
+    }
+    support.joint = Found(joints_.Last({p.x, p.y, p.z}));
+  } else if (n != kNone && storyFound) {
+    const PlanPoint& point = building_.points[static_cast<size_t>(n)];
+    support.joint = Found(joints_.Last({point.x, point.y, Level(s, n)}));
+  }
+  building_.supports.push_back(std::move(support));
+}
+
+void Linker::EndSupports() {
+  Log(Format("导入结点约束 NFix = %D", {static_cast<std::int32_t>(building_.supports.size())}));
+}
+
+void Linker::AddLine(ParsedLine line) { parsedLines_.push_back(std::move(line)); }
+
+void Linker::EndLines(std::int32_t listed) {
+  lineObjects_.reserve(parsedLines_.size());
+  for (const ParsedLine& line : parsedLines_) {
+    lineObjects_.push_back({line.kind, Found(points_.Last(line.firstPoint)),
+                            Found(points_.Last(line.secondPoint)), line.drop});
+  }
+  lines_ = IndexByName(parsedLines_);
+  building_.lineObjects = static_cast<std::int32_t>(parsedLines_.size());
+  Log(Format("导入线单元几何信息 Nline = %D", {listed}));
+}
+
+void Linker::AddArea(ParsedArea area) { parsedAreas_.push_back(std::move(area)); }
+
+void Linker::EndAreas(std::int32_t listed) {
+  areaObjects_.reserve(parsedAreas_.size());
+  for (const ParsedArea& parsed : parsedAreas_) {
+    Area area{};
+    area.kind = ShellKindOf(parsed.kind, ShellKind::kOther);
+    area.kindKnown = ShellKindOf(parsed.kind, ShellKind::kWall) == ShellKindOf(parsed.kind, ShellKind::kFloor);
+    area.pointCount = parsed.pointCount;
+    for (int c = 0; c < 4; ++c) {
+      area.points[c] = c < parsed.pointCount ? Found(points_.Last(parsed.points[static_cast<size_t>(c)])) : kNone;
+      area.drops[c] = parsed.drops[static_cast<size_t>(c)];
+    }
+    areaObjects_.push_back(area);
+  }
+  areas_ = IndexByName(parsedAreas_);
+  building_.areaObjects = static_cast<std::int32_t>(parsedAreas_.size());
+  Log(Format("导入面单元几何信息 NArea = %D", {listed}));
+}
+
+void Linker::SetShellProperties(std::vector<ShellProperty> properties) {
+  building_.shellProperties = std::move(properties);
+  properties_ = IndexByName(building_.shellProperties);
+  Log(Format("导入墙壳截面信息 NWsec = %D", {static_cast<std::int32_t>(building_.shellProperties.size())}));
+}
+
+// The newer layout: the line's second point lies on the assigned story, its
+// first point its drop of levels below; a column or brace (a drop) runs from
+// the upper end I down to end J. A line whose points are not found or whose
+// lower level is off the building stays unplaced.
+Linker::PlacedEnds Linker::PlaceByLevels(std::int32_t line, std::int32_t story) const {
+  const Line& ends = lineObjects_[static_cast<size_t>(line)];
+  // The drop is any whole number the file gives: 64 bits hold the level.
+  const long long lower = static_cast<long long>(story) - ends.drop;
+  const auto top = static_cast<long long>(building_.stories.size()) - 1;
+  if (ends.first == kNone || ends.second == kNone || lower < 0 || lower > top) return {};
+  std::int32_t pointI = ends.first, storyI = story, pointJ = ends.second, storyJ = story;
+  if (ends.drop != 0) {
+    pointI = ends.second;
+    pointJ = ends.first;
+    storyJ = static_cast<std::int32_t>(lower);
+  }
+  const PlanPoint& a = building_.points[static_cast<size_t>(pointI)];
+  const PlanPoint& b = building_.points[static_cast<size_t>(pointJ)];
+  return {{a.x, a.y, Level(storyI, pointI)}, {b.x, b.y, Level(storyJ, pointJ)}, true};
+}
+
+void Linker::AddMember(const ParsedMember& parsed) {
+  Member member;
+  member.name = std::string(parsed.lineName);
+  bool storyFound = false;
+  member.story = StoryOf(parsed.storyName, storyFound);
+  if (layout_ == FileLayout::kVersion9) {
+    const std::vector<Story>& stories = building_.stories;
+    lines_.ForEach(member.name, [&](std::int32_t number) {
+      const Line& line = lineObjects_[static_cast<size_t>(Found(number))];
+      const auto at = [&](std::int32_t point, double PlanPoint::*axis) {
+        return point == kNone ? 0.0 : building_.points[static_cast<size_t>(point)].*axis;
+      };
+      member.endI.x = at(line.first, &PlanPoint::x);
+      member.endI.y = at(line.first, &PlanPoint::y);
+      member.endJ.x = at(line.second, &PlanPoint::x);
+      member.endJ.y = at(line.second, &PlanPoint::y);
+      member.kind = line.kind;
+      const double level = stories[static_cast<size_t>(member.story)].elevation;
+      if (line.kind == MemberKind::kColumn || line.kind == MemberKind::kBrace) {
+        member.endI.z = level;
+        if (member.story >= 1) member.endJ.z = stories[static_cast<size_t>(member.story) - 1].elevation;
+      } else if (line.kind == MemberKind::kBeam || line.kind == MemberKind::kLine) {
+        member.endI.z = level;
+        member.endJ.z = level;
+      }
+    }, lineHint_);
+    member.jointI = ConnectAt(member.endI, true, endHints_[0]);
+    member.jointJ = ConnectAt(member.endJ, true, endHints_[1]);
+    // The orientation of a member with an angle needs an axis.
+    if (parsed.hasAngle && member.endI == member.endJ) throw errors::InvalidOperation();
+  } else if (const std::int32_t line = Found(lines_.Last(member.name, lineHint_)); line != kNone) {
+    member.kind = lineObjects_[static_cast<size_t>(line)].kind;
+    if (storyFound) {
+      const PlacedEnds ends = PlaceByLevels(line, member.story);
+      if (ends.placed) {
+        member.endI = ends.endI;
+        member.endJ = ends.endJ;
+        member.jointI = ConnectAt(member.endI, true, endHints_[0]);
+        member.jointJ = ConnectAt(member.endJ, true, endHints_[1]);
+      }
+    }
+  }
+  if (parsed.hasAngle) member.angle = parsed.angle;
+  if (member.endI != member.endJ) CheckAxis(member.endI, member.endJ);
+  // Every section of the name applies in turn (the newer layout has one of
+  // each name); a section whose material is unknown leaves the material.
+  sections_.ForEach(parsed.sectionName, [&](std::int32_t number) {
+    member.section = Found(number);
+    const std::int32_t material = building_.frameSections[static_cast<size_t>(member.section)].material;
+    if (material != kNone) member.material = material;
+  }, sectionHint_);
+  member.releasedI = parsed.releasedI;
+  member.releasedJ = parsed.releasedJ;
+  building_.members.push_back(std::move(member));
+}
+
+void Linker::EndMembers() {
+  Log(Format("导入框架单元信息 NFrame = %D", {static_cast<std::int32_t>(building_.members.size())}));
+}
+
+void Linker::AddShell(const ParsedShell& parsed) {
+  Shell shell;
+  shell.name = std::string(parsed.areaName);
+  bool storyFound = false;
+  shell.story = StoryOf(parsed.storyName, storyFound);
+  const std::vector<Story>& stories = building_.stories;
+  Point3 corners[4];
+  if (layout_ == FileLayout::kVersion9) {
+    // Every area of the name applies in turn; then a floor lies in its
+    // story's level and a wall spans from the story below (corners 1 and 2)
+    // up to its own story (corners 3 and 4). A point that was not found
+    // stands at the origin; a wall on no story keeps its bottom at 0.
+    areas_.ForEach(shell.name, [&](std::int32_t number) {
+      const Area& area = areaObjects_[static_cast<size_t>(Found(number))];
+      if (area.kindKnown) shell.kind = area.kind;
+      shell.pointCount = area.pointCount;
+      for (int c = 0; c < std::min(area.pointCount, 4); ++c) {
+        const std::int32_t n = area.points[c];
+        corners[c] = n == kNone ? Point3{}
+                                : Point3{building_.points[static_cast<size_t>(n)].x,
+                                         building_.points[static_cast<size_t>(n)].y, 0};
+      }
+    });
+    const double level = stories[static_cast<size_t>(shell.story)].elevation;
+    if (shell.kind == ShellKind::kFloor) {
+      for (int c = 0; c < std::min(shell.pointCount, 4); ++c) corners[c].z = level;
+    } else if (shell.kind == ShellKind::kWall) {
+      if (shell.story >= 1) {
+        corners[0].z = stories[static_cast<size_t>(shell.story) - 1].elevation;
+        corners[1].z = corners[0].z;
+      }
+      corners[2].z = level;
+      corners[3].z = level;
+    }
+    for (int c = 0; c < 4; ++c) shell.joints[static_cast<size_t>(c)] = ConnectAt(corners[c], NamedInArea(shell, c), cornerHints_[c]);
+  } else if (const std::int32_t a = Found(areas_.Last(shell.name, areaHint_)); a != kNone) {
+    // Each corner lies on the level its drop below the assigned story gives;
+    // a corner whose point is not found or whose level is off the building
+    // stays without a joint.
+    const Area& area = areaObjects_[static_cast<size_t>(a)];
+    shell.kind = area.kind;
+    shell.pointCount = area.pointCount;
+    const auto top = static_cast<long long>(stories.size()) - 1;
+    for (int c = 0; c < std::min(area.pointCount, 4); ++c) {
+      const long long level = static_cast<long long>(shell.story) - area.drops[c];
+      const std::int32_t n = area.points[c];
+      if (!storyFound || n == kNone || level < 0 || level > top) continue;
+      const PlanPoint& point = building_.points[static_cast<size_t>(n)];
+      shell.joints[static_cast<size_t>(c)] =
+          ConnectAt({point.x, point.y, Level(static_cast<std::int32_t>(level), n)}, NamedInArea(shell, c), cornerHints_[c]);
+    }
+  }
+  // Every property of the name applies in turn (the newer layout has one of
+  // each name).
+  properties_.ForEach(parsed.propertyName, [&](std::int32_t number) {
+    shell.property = Found(number);
+    const ShellProperty& property = building_.shellProperties[static_cast<size_t>(shell.property)];
+    if (const std::int32_t material = Found(materials_.Last(property.materialName)); material != kNone)
+      shell.material = material;
+  }, propertyHint_);
+  building_.shells.push_back(std::move(shell));
+}
+
+void Linker::EndShells() {
+  Log(Format("导入墙板单元信息 NShell = %D", {static_cast<std::int32_t>(building_.shells.size())}));
+}
+
+// Sets the dead or live load of every member or shell with the load's object
+// and story names; a later load replaces an earlier one.
+template <class Element>
+void Linker::AddLoad(const ParsedLoad& load, std::vector<Element>& elements, LoadIndex& index, LoadIndex::Hint& hint,
+                     bool& indexed) {
+  if (!indexed) {
+    index.Reset(static_cast<std::int32_t>(elements.size()));
+    for (size_t k = 0; k < elements.size(); ++k) {
+      const Element& e = elements[k];
+      index.Add({e.name, building_.stories[static_cast<size_t>(e.story)].name}, static_cast<std::int32_t>(k + 1));
+    }
+    indexed = true;
+  }
+  index.ForEach({load.objectName, load.storyName}, [&](std::int32_t number) {
+    Element& e = elements[static_cast<size_t>(Found(number))];
+    (load.dead ? e.deadLoad : e.liveLoad) = ReadReal(load.value);
+  }, hint);
+}
+
+void Linker::AddMemberLoad(const ParsedLoad& load) {
+  AddLoad(load, building_.members, memberLoads_, memberLoadHint_, memberLoadsIndexed_);
+}
+
+void Linker::AddShellLoad(const ParsedLoad& load) {
+  AddLoad(load, building_.shells, shellLoads_, shellLoadHint_, shellLoadsIndexed_);
+}
+
+void Linker::EndMemberLoads() { Log("导入框架单元的荷载"); }
+void Linker::EndShellLoads() { Log("导入面单元的荷载"); }
+
+}  // namespace corvane

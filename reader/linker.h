@@ -1,0 +1,143 @@
+#pragma once
+// The linking stage of the import, shared by both file layouts. A layout's
+// reader hands over each record as soon as it has read it, section after
+// section in the fixed order (stories, materials, frame sections, points,
+// supports, line objects, area objects, shell properties, members, member
+// loads, shells, shell loads); the linker resolves its names against what
+// came before, places it in space, adds it to the building and, at the end
+// of each section, logs the section's count line.
+//
+// The layouts agree on every rule but how a member or shell finds its place
+// when something it names is missing or named twice, and how joints at one
+// position are shared; those rules are written once each below, under the
+// layout that has them.
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "model/building.h"
+#include "reader/lookup.h"
+#include "reader/parsed.h"
+#include "text/log.h"
+
+namespace corvane {
+
+enum class FileLayout {
+  // ETABS version 9: words at fixed places. A name that is not found counts
+  // as the origin (a point) or the base (a story), every matching record
+  // applies in turn, and every joint at a member's or shell's corner
+  // position is connected.
+  kVersion9,
+  // ETABS 2013 and later: words by keyword, points below their story's
+  // level, lines and areas that give the levels of their points. A member
+  // or shell whose story, line, area or points are not found stays
+  // unplaced; the last record of a name decides; joints at one position
+  // are shared by the highest one.
+  kNewer,
+};
+
+// Refuses a table of `count` records of `record_size` bytes before it is
+// made: "Range check error" for a negative count or one beyond 32 bits,
+// "Out of memory" for more than 1 GiB.
+void CheckTableSize(long long count, size_t record_size);
+
+class Linker {
+ public:
+  Linker(FileLayout layout, LogSink& log) : layout_(layout), log_(log) {}
+
+  // Stories from the lowest up, the base first; elevations follow from the
+  // base's elevation and the heights.
+  void SetStories(std::vector<Story> stories);
+  void SetMaterials(std::vector<Material> materials);
+  void SetFrameSections(std::vector<FrameSection> sections);
+  // The plan points, then one joint per point per level. `listed` is the
+  // count the log gives: the points, or -1 for a version 9 file without the
+  // point section, which leaves the joint table of a negative size.
+  void SetPoints(std::vector<PlanPoint> points, std::int32_t listed);
+
+  void AddSupport(const ParsedSupport& support);
+  void EndSupports();
+  void AddLine(ParsedLine line);
+  // `listed` is the count the log gives: the lines, or -1 for a version 9
+  // file without the section.
+  void EndLines(std::int32_t listed);
+  void AddArea(ParsedArea area);
+  void EndAreas(std::int32_t listed);
+  void SetShellProperties(std::vector<ShellProperty> properties);
+  // Room for as many members or shells as the section has lines.
+  void ReserveMembers(std::int32_t count) { building_.members.reserve(static_cast<size_t>(std::max(count, 0))); }
+  void ReserveShells(std::int32_t count) { building_.shells.reserve(static_cast<size_t>(std::max(count, 0))); }
+  void AddMember(const ParsedMember& member);
+  void EndMembers();
+  void AddMemberLoad(const ParsedLoad& load);
+  void EndMemberLoads();
+  void AddShell(const ParsedShell& shell);
+  void EndShells();
+  void AddShellLoad(const ParsedLoad& load);
+  void EndShellLoads();
+
+  void Log(std::string_view line) { log_.Append(line); }
+  Building& building() { return building_; }
+
+ private:
+  // Members and shells are found for a load by their name and their story's
+  // name together, as views into the building.
+  struct NameAndStory {
+    std::string_view name, story;
+    bool operator==(const NameAndStory&) const = default;
+  };
+  struct NameAndStoryHash {
+    std::uint64_t operator()(const NameAndStory& key) const {
+      return HashText(key.name) ^ MixBits(HashText(key.story));
+    }
+  };
+  using LoadIndex = ChainIndex<NameAndStory, NameAndStoryHash>;
+
+  template <class Element>
+  void AddLoad(const ParsedLoad& load, std::vector<Element>& elements, LoadIndex& index, LoadIndex::Hint& hint,
+               bool& indexed);
+
+  struct PlacedEnds;
+  PlacedEnds PlaceByLevels(std::int32_t line, std::int32_t story) const;
+
+  // The story of this name, 0 (the base) when there is none; `found` says
+  // which. Version 9 never finds the base by name for a member or shell.
+  std::int32_t StoryOf(std::string_view name, bool& found);
+  // Elevation of plan point n on level s.
+  double Level(std::int32_t story, std::int32_t point) const;
+  // Connects the joint at this position, as the layout shares joints.
+  std::int32_t ConnectAt(const Point3& position, bool connect, JointIndex::Hint& hint);
+
+  FileLayout layout_;
+  LogSink& log_;
+  Building building_;
+  NameIndex stories_, materials_, sections_, points_, lines_, areas_, properties_;
+  JointIndex joints_;
+  // The line and area objects, their points resolved: index in the plan's
+  // points, kNone when not found.
+  struct Line {
+    MemberKind kind;
+    std::int32_t first, second, drop;
+  };
+  struct Area {
+    ShellKind kind;
+    bool kindKnown;
+    std::int32_t pointCount;
+    std::int32_t points[4];
+    std::int32_t drops[4];
+  };
+  std::vector<ParsedLine> parsedLines_;
+  std::vector<Line> lineObjects_;
+  std::vector<ParsedArea> parsedAreas_;
+  std::vector<Area> areaObjects_;
+  LoadIndex memberLoads_, shellLoads_;
+  // Where the lookups before found their keys: members, shells and loads
+  // come mostly in the order of the objects and joints they name.
+  NameIndex::Hint storyHint_, lineHint_, sectionHint_, areaHint_, propertyHint_;
+  JointIndex::Hint endHints_[2], cornerHints_[4];
+  LoadIndex::Hint memberLoadHint_, shellLoadHint_;
+  bool memberLoadsIndexed_ = false, shellLoadsIndexed_ = false;
+};
+
+}  // namespace corvane

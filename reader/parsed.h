@@ -1,0 +1,63 @@
+#pragma once
+// What a file layout reads from its lines before any name is resolved: one
+// small record per line (or per object, where a layout spreads one over
+// several lines). The linking stage (reader/linker.h) turns them into the
+// building.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/building.h"
+
+namespace corvane {
+
+// Texts of the records below that are views stay valid while the record is
+// handed over: the linker copies what it keeps.
+
+struct ParsedSupport {
+  std::string_view pointName, storyName;
+  Freedoms restrained{};
+};
+
+// A line object of the plan: its two points and the levels they lie on.
+struct ParsedLine {
+  std::string name;
+  MemberKind kind = MemberKind::kOther;
+  std::string firstPoint, secondPoint;
+  // How many levels below the assigned story the first point lies (1 for a
+  // column or brace spanning one story); the second lies on the story.
+  std::int32_t drop = 0;
+};
+
+// An area object of the plan: up to four corners are kept.
+struct ParsedArea {
+  std::string name;
+  std::string kind;  // FLOOR, RAMP, PANEL, WALL or anything else
+  std::int32_t pointCount = 0;
+  std::array<std::string, 4> points;
+  std::array<std::int32_t, 4> drops{};  // levels below the assigned story
+};
+
+// A LINEASSIGN with a section: a member on one story.
+struct ParsedMember {
+  std::string_view lineName, storyName, sectionName;
+  bool hasAngle = false;
+  double angle = 0;
+  bool releasedI = false, releasedJ = false;
+};
+
+// An AREAASSIGN with a property: a shell on one story.
+struct ParsedShell {
+  std::string_view areaName, storyName, propertyName;
+};
+
+// A uniform DEAD or LIVE load on the object of that name on that story. The
+// value stays text until an object takes it: a load on nothing is never read.
+struct ParsedLoad {
+  std::string_view objectName, storyName;
+  bool dead = false;
+  std::string_view value;
+};
+
+}  // namespace corvane

@@ -1,0 +1,52 @@
+#include "reader/version9/reader.h"
+
+namespace corvane::version9 {
+namespace {
+
+// Where each shape keeps its dimensions: the word positions of d, b, tf and
+// tw, 0 for a dimension the shape does not have, listed in the order the
+// shape words are tried.
+struct ShapeLayout {
+  std::string_view word;
+  SectionShape shape;
+  int d, b, tf, tw;
+};
+
+constexpr ShapeLayout kShapes[] = {
+    {"Pipe", SectionShape::kPipe, 8, 0, 10, 0},
+    {"Circle", SectionShape::kCircle, 8, 0, 0, 0},
+    {"Channel", SectionShape::kChannel, 9, 11, 13, 15},
+    {"Rectangular", SectionShape::kRectangular, 8, 10, 0, 0},
+    {"I/Wide", SectionShape::kIWide, 9, 11, 13, 15},
+    {"Box/Tube", SectionShape::kBoxTube, 8, 10, 12, 14},
+};
+
+}  // namespace
+
+// A section line has "SHAPE" at word 5 and the shape word at word 6; only a
+// shape of the table above keeps its material (word 4) and dimensions.
+void ReadFrameSections(Reader& r) {
+  const std::int32_t L = r.Find("$ FRAME SECTIONS");
+  CheckTableSize(L, sizeof(FrameSection));
+  std::vector<FrameSection> sections;
+  for (std::int32_t i = 1; i <= L - 1; ++i) {
+    r.Split(i);
+    if (r.Word(5) != "SHAPE") continue;
+    FrameSection& section = sections.emplace_back();
+    section.name = r.Word(2);
+    for (const ShapeLayout& layout : kShapes) {
+      if (r.Word(6) != layout.word) continue;
+      // Dimensions are read in the order d, b, tf, tw.
+      if (layout.d) section.depth = ReadReal(r.Word(layout.d));
+      if (layout.b) section.width = ReadReal(r.Word(layout.b));
+      if (layout.tf) section.flangeThickness = ReadReal(r.Word(layout.tf));
+      if (layout.tw) section.webThickness = ReadReal(r.Word(layout.tw));
+      section.materialName = r.Word(4);
+      section.shape = layout.shape;
+      break;
+    }
+  }
+  r.link.SetFrameSections(std::move(sections));
+}
+
+}  // namespace corvane::version9

@@ -1,0 +1,76 @@
+#include "reader/version9/reader.h"
+
+namespace corvane::version9 {
+namespace {
+
+bool IsReleaseI(std::string_view word) { return word == "TI" || word == "M2I" || word == "M3I"; }
+bool IsReleaseJ(std::string_view word) { return word == "M3J" || word == "M2J" || word == "TJ"; }
+
+// UNIFF load lines: object (word 2), story (word 3), DEAD or LIVE at word 9,
+// the value at word 11.
+template <class Add>
+void ReadUniformLoads(Reader& r, std::string_view header, Add add) {
+  const std::int32_t L = r.Find(header) - 1;
+  for (std::int32_t i = 1; i <= L; ++i) {
+    r.SplitClean(i);
+    if (r.Word(5) != "UNIFF") continue;
+    const bool dead = r.Word(9) == "DEAD", live = r.Word(9) == "LIVE";
+    if (!dead && !live) continue;
+    add(ParsedLoad{r.Word(2), r.Word(3), dead, r.Word(11)});
+  }
+}
+
+}  // namespace
+
+// A member has "SECTION" at word 4: line (word 2), story (word 3), section
+// (word 5), the angle when word 6 is ANG, and the release words anywhere.
+void ReadLineAssigns(Reader& r) {
+  const std::int32_t L = r.Find("$ LINE ASSIGNS") - 1;
+  CheckTableSize(static_cast<long long>(L) + 1, sizeof(Member));
+  r.link.ReserveMembers(L);
+  for (std::int32_t i = 1; i <= L; ++i) {
+    r.SplitClean(i);
+    if (r.Word(4) != "SECTION") continue;
+    ParsedMember member;
+    member.lineName = r.Word(2);
+    member.storyName = r.Word(3);
+    member.sectionName = r.Word(5);
+    if (r.Word(6) == "ANG") {
+      member.hasAngle = true;
+      member.angle = ReadReal(r.Word(7));
+    }
+    for (int w = 1; w <= 40; ++w) {
+      const std::string_view word = r.Word(w);
+      if (IsReleaseI(word)) member.releasedI = true;
+      if (IsReleaseJ(word)) member.releasedJ = true;
+    }
+    r.link.AddMember(member);
+  }
+  r.link.EndMembers();
+}
+
+void ReadLineLoads(Reader& r) {
+  ReadUniformLoads(r, "$ LINE OBJECT LOADS", [&](const ParsedLoad& load) { r.link.AddMemberLoad(load); });
+  r.link.EndMemberLoads();
+}
+
+// A shell has "SECTION" at word 4: area (word 2), story (word 3), property
+// (word 5).
+void ReadAreaAssigns(Reader& r) {
+  const std::int32_t L = r.Find("$ AREA ASSIGNS") - 1;
+  CheckTableSize(static_cast<long long>(L) + 1, sizeof(Shell));
+  r.link.ReserveShells(L);
+  for (std::int32_t i = 1; i <= L; ++i) {
+    r.SplitClean(i);
+    if (r.Word(4) != "SECTION") continue;
+    r.link.AddShell({r.Word(2), r.Word(3), r.Word(5)});
+  }
+  r.link.EndShells();
+}
+
+void ReadAreaLoads(Reader& r) {
+  ReadUniformLoads(r, "$ AREA OBJECT LOADS", [&](const ParsedLoad& load) { r.link.AddShellLoad(load); });
+  r.link.EndShellLoads();
+}
+
+}  // namespace corvane::version9

@@ -1,0 +1,64 @@
+#include <algorithm>
+
+#include "reader/version9/reader.h"
+
+namespace corvane::version9 {
+
+constexpr std::string_view kLineKinds[] = {"COLUMN", "BEAM", "BRACE", "LINE"};
+
+// Every line of the section is a line object: name, kind word and the names
+// of its two points (words 2 to 5). A column or brace spans one story.
+void ReadLineConnectivities(Reader& r) {
+  const std::int32_t count = r.Find("$ LINE CONNECTIVITIES") - 1;
+  CheckTableSize(static_cast<long long>(count) + 1, sizeof(ParsedLine));
+  for (std::int32_t l = 1; l <= count; ++l) {
+    r.Split(l);
+    ParsedLine line;
+    line.name = r.Word(2);
+    for (size_t k = 0; k < 4; ++k)
+      if (r.Word(3) == kLineKinds[k]) line.kind = static_cast<MemberKind>(k + 1);
+    line.firstPoint = r.Word(4);
+    line.secondPoint = r.Word(5);
+    line.drop = line.kind == MemberKind::kColumn || line.kind == MemberKind::kBrace ? 1 : 0;
+    r.link.AddLine(std::move(line));
+  }
+  r.link.EndLines(count);
+}
+
+// An area outline in plan: name, kind word, point count and point names.
+// Points beyond the fourth are not examined.
+void ReadAreaConnectivities(Reader& r) {
+  const std::int32_t count = r.Find("$ AREA CONNECTIVITIES") - 1;
+  CheckTableSize(static_cast<long long>(count) + 1, sizeof(ParsedArea));
+  for (std::int32_t i = 1; i <= count; ++i) {
+    r.Split(i);
+    ParsedArea area;
+    area.name = r.Word(2);
+    area.kind = r.Word(3);
+    area.pointCount = ReadWholeNumber(r.Word(4));
+    for (int k = 1; k <= std::min(area.pointCount, 4); ++k) area.points[static_cast<size_t>(k - 1)] = r.Word(4 + k);
+    r.link.AddArea(std::move(area));
+  }
+  r.link.EndAreas(count);
+}
+
+// A property line has "MATERIAL" at word 3; its material name follows the
+// word MATERIAL and its thickness the word TB, the last of each deciding.
+void ReadShellProperties(Reader& r) {
+  const std::int32_t L = r.Find("$ WALL/SLAB/DECK PROPERTIES") - 1;
+  CheckTableSize(static_cast<long long>(L) + 1, sizeof(ShellProperty));
+  std::vector<ShellProperty> properties;
+  for (std::int32_t i = 1; i <= L; ++i) {
+    r.SplitClean(i);
+    if (r.Word(3) != "MATERIAL") continue;
+    ShellProperty& property = properties.emplace_back();
+    property.name = r.Word(2);
+    for (int k = 1; k <= 40; ++k) {
+      if (r.Word(k) == "MATERIAL") property.materialName = r.Word(k + 1);
+      if (r.Word(k) == "TB") property.thickness = ReadReal(r.Word(k + 1));
+    }
+  }
+  r.link.SetShellProperties(std::move(properties));
+}
+
+}  // namespace corvane::version9

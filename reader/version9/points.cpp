@@ -1,0 +1,43 @@
+#include <algorithm>
+
+#include "reader/version9/reader.h"
+
+namespace corvane::version9 {
+
+// Every line of the section is a point: its name (word 2) and its plan
+// position (words 3 and 4), rounded to hundredths.
+void ReadPoints(Reader& r) {
+  const std::int32_t count = r.Find("$ POINT COORDINATES") - 1;
+  CheckTableSize(static_cast<long long>(count) + 1, sizeof(PlanPoint));
+  std::vector<PlanPoint> points(static_cast<size_t>(std::max(count, 0)));
+  for (std::int32_t i = 1; i <= count; ++i) {
+    r.Split(i);
+    PlanPoint& point = points[static_cast<size_t>(i - 1)];
+    point.name = r.Word(2);
+    point.x = RoundToHundredths(r.Word(3));
+    point.y = RoundToHundredths(r.Word(4));
+  }
+  r.link.SetPoints(std::move(points), count);
+}
+
+// A support has "RESTRAINT" at word 4: the point's name (word 2), its story
+// (word 3), and every freedom named among the first 30 words.
+void ReadSupports(Reader& r) {
+  const std::int32_t L = r.Find("$ POINT ASSIGNS") - 1;
+  CheckTableSize(static_cast<long long>(L) + 1, sizeof(Support));
+  static constexpr std::string_view kFreedoms[] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
+  for (std::int32_t i = 1; i <= L; ++i) {
+    r.Split(i);
+    if (r.Word(4) != "RESTRAINT") continue;
+    ParsedSupport support;
+    support.pointName = r.Word(2);
+    support.storyName = r.Word(3);
+    for (int k = 1; k <= 30; ++k)
+      for (size_t f = 0; f < 6; ++f)
+        if (r.Word(k) == kFreedoms[f]) support.restrained[f] = true;
+    r.link.AddSupport(support);
+  }
+  r.link.EndSupports();
+}
+
+}  // namespace corvane::version9

@@ -1,0 +1,47 @@
+#pragma once
+// The e2k layout of program version 9: each section read word by word at
+// fixed positions, with the line tokenizer's own way of cutting words.
+#include <cstdint>
+#include <string_view>
+
+#include "reader/linker.h"
+#include "text/lines.h"
+#include "text/numbers.h"
+#include "text/tokenizer.h"
+
+namespace corvane::version9 {
+
+struct Reader {
+  Reader(const Lines& fileLines, Linker& linker) : lines(fileLines), link(linker) {}
+
+  const Lines& lines;
+  Linker& link;
+  Scanner scan;
+
+  // Locates a section; returns L, the lines from the header down to the
+  // first empty line after it, not counting that line.
+  std::int32_t Find(std::string_view header) {
+    scan.FindSection(lines, header);
+    return scan.SecEnd - scan.SecHead;
+  }
+  // Splits line SecHead + i of the section.
+  void Split(std::int32_t i) { scan.SplitLine(lines[static_cast<size_t>(scan.SecHead + i)]); }
+  // Empties words 1 to 40 and splits line SecHead + i.
+  void SplitClean(std::int32_t i) { scan.SplitLine(lines[static_cast<size_t>(scan.SecHead + i)], 40); }
+  std::string_view Word(int k) const { return scan.Word(k); }
+};
+
+void ReadStories(Reader& r);
+void ReadMaterials(Reader& r);
+void ReadFrameSections(Reader& r);
+void ReadPoints(Reader& r);
+void ReadSupports(Reader& r);
+void ReadLineConnectivities(Reader& r);
+void ReadAreaConnectivities(Reader& r);
+void ReadShellProperties(Reader& r);
+void ReadLineAssigns(Reader& r);
+void ReadLineLoads(Reader& r);
+void ReadAreaAssigns(Reader& r);
+void ReadAreaLoads(Reader& r);
+
+}  // namespace corvane::version9
