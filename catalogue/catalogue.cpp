@@ -127,17 +127,45 @@ std::optional<Shape> ShapeFromDimensions(std::string_view key) {
   return shape;
 }
 
+// Each number that has digits before its one decimal point loses the zeros
+// after it, then the point if nothing follows it: "28.000" is "28", "8.50"
+// is "8.5"; ".50", "1.2.0" and "100" stay as they are.
+std::string TrimDecimalZeros(std::string_view text) {
+  std::string trimmed;
+  trimmed.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!IsDigit(text[i]) && text[i] != '.') {
+      trimmed += text[i++];
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && (IsDigit(text[i]) || text[i] == '.')) ++i;
+    std::string_view number = text.substr(start, i - start);
+    if (IsDigit(number.front()) && std::count(number.begin(), number.end(), '.') == 1) {
+      while (number.back() == '0') number.remove_suffix(1);
+      if (number.back() == '.') number.remove_suffix(1);
+    }
+    trimmed += number;
+  }
+  return trimmed;
+}
+
 }  // namespace
 
 std::string NormaliseDesignation(std::string_view designation) {
+  std::string bare;
+  bare.reserve(designation.size());
+  for (const char c : designation) {
+    if (c != ' ' && c != '\t') bare += c;
+  }
   std::string text;
-  text.reserve(designation.size());
-  for (std::size_t i = 0; i < designation.size(); ++i) {
-    const char c = designation[i];
-    if (c == ' ' || c == '\t') continue;
+  text.reserve(bare.size());
+  for (std::size_t i = 0; i < bare.size(); ++i) {
+    const char c = bare[i];
     if (c == '*' || c == '\xD7') {
       text += 'X';
-    } else if (c == '\xC3' && i + 1 < designation.size() && designation[i + 1] == '\x97') {
+    } else if (c == '\xC3' && i + 1 < bare.size() && bare[i + 1] == '\x97') {
       text += 'X';
       ++i;
     } else if (c >= 'a' && c <= 'z') {
@@ -146,26 +174,7 @@ std::string NormaliseDesignation(std::string_view designation) {
       text += c;
     }
   }
-  // Each number that has digits before its one decimal point loses the
-  // zeros after it, then the point if nothing follows it.
-  std::string key;
-  key.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (!IsDigit(text[i]) && text[i] != '.') {
-      key += text[i++];
-      continue;
-    }
-    const std::size_t start = i;
-    while (i < text.size() && (IsDigit(text[i]) || text[i] == '.')) ++i;
-    std::string_view number(text.data() + start, i - start);
-    if (IsDigit(number.front()) && std::count(number.begin(), number.end(), '.') == 1) {
-      while (number.back() == '0') number.remove_suffix(1);
-      if (number.back() == '.') number.remove_suffix(1);
-    }
-    key += number;
-  }
-  return key;
+  return TrimDecimalZeros(text);
 }
 
 std::vector<std::string_view> CatalogueKeys() {

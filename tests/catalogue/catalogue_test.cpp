@@ -154,6 +154,7 @@ TEST(NormaliseDesignation, Keys) {
            {"a\tb*c", "ABXC"},
            {"W14\xC3\x97" "99", "W14X99"},
            {"W14\xD7" "99", "W14X99"},
+           {"W14\xC3 \x97" "99", "W14X99"},
            {"\xC3", "\xC3"},
            {"", ""}}) {
     EXPECT_EQ(NormaliseDesignation(name), key) << name;
