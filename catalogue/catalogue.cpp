@@ -127,10 +127,11 @@ std::optional<Shape> ShapeFromDimensions(std::string_view key) {
   return shape;
 }
 
-// Each number that has digits before its one decimal point loses the zeros
-// after it, then the point if nothing follows it: "28.000" is "28", "8.50"
-// is "8.5"; ".50", "1.2.0" and "100" stay as they are.
-std::string TrimDecimalZeros(std::string_view text) {
+// Each number with one decimal point gets a digit before the point and
+// loses the zeros after its last figure, then the point if nothing follows
+// it: "28.000" is "28", "8.50" is "8.5", ".500" is "0.5"; "100" and "1.2.0"
+// stay as they are.
+std::string PlainNumbers(std::string_view text) {
   std::string trimmed;
   trimmed.reserve(text.size());
   std::size_t i = 0;
@@ -142,7 +143,8 @@ std::string TrimDecimalZeros(std::string_view text) {
     const std::size_t start = i;
     while (i < text.size() && (IsDigit(text[i]) || text[i] == '.')) ++i;
     std::string_view number = text.substr(start, i - start);
-    if (IsDigit(number.front()) && std::count(number.begin(), number.end(), '.') == 1) {
+    if (number != "." && std::count(number.begin(), number.end(), '.') == 1) {
+      if (number.front() == '.') trimmed += '0';
       while (number.back() == '0') number.remove_suffix(1);
       if (number.back() == '.') number.remove_suffix(1);
     }
@@ -174,7 +176,7 @@ std::string NormaliseDesignation(std::string_view designation) {
       text += c;
     }
   }
-  return TrimDecimalZeros(text);
+  return PlainNumbers(text);
 }
 
 std::vector<std::string_view> CatalogueKeys() {

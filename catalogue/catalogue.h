@@ -59,20 +59,22 @@ struct Shape {
 };
 
 // Finds a shape by its designation as e2k files write it. Case and blanks do
-// not matter, "*" and "×" (UTF-8 or Latin-1) stand for "X", and zeros after
-// a decimal point are dropped ("HSS28.000X1.000" is "HSS28X1").
+// not matter, "*" and "×" (UTF-8 or Latin-1) stand for "X", and decimals are
+// compared as numbers ("HSS7.000X0.500" is "HSS7X.5").
 //
 //  - AISC v16 designations, inch or metric: W14X99, W360X147, HSS8X8X1/2,
 //    HSS6.625X0.250, Pipe6STD, L4X4X1/2, 2L4X4X1/2X3/8, WT7X45. Pipe20STD and
 //    Pipe20XS are the 20-inch pipes, not the metric names of the 3/4-inch ones.
+//    The schedule names of older tables: Pipe8SCH40 is Pipe8STD (up to 10 in),
+//    Pipe8SCH80 is Pipe8XS (up to 8 in).
 //  - European and British: IPE300, HEA200 or HE200A (HEAA: HE200AA), HEB,
 //    HEM, INP200 or IPN200, UPE200, UB457x191x67, UC, CHS219.1x8,
 //    RHS200x100x8.
 //  - Names that state their dimensions in millimetres: H400X200X8X13 (also
 //    HN, HW, HM: depth, width, web, flange), B300X200X10 (box: height, width,
 //    wall), P219X8 and D219X8 (pipe: outer diameter, wall). Each figure is
-//    digits with at most one decimal point, at most 10 m, and the plates must
-//    fit as above.
+//    digits with at most one decimal point, between 0.1 mm and 10 m, and the
+//    plates must fit as above.
 //
 // Anything else is not found: other names ("General", "BRB-12"), a series
 // name without its dimensions (HN400X200), a malformed or impossible

@@ -50,15 +50,42 @@ def normalise(name):
     """The lookup key of a designation, as catalogue.cpp NormaliseDesignation makes it."""
     text = name.replace("\u00d7", "X").replace("*", "X").replace(" ", "").replace("\t", "")
     text = "".join(chr(ord(c) - 32) if "a" <= c <= "z" else c for c in text)
-    # Each number that has digits before its one decimal point loses the
-    # zeros after it, then the point if nothing follows it.
-    return re.sub(r"[0-9.]+", lambda m: trim_number(m.group()), text)
+    return re.sub(r"[0-9.]+", lambda m: plain_number(m.group()), text)
 
 
-def trim_number(number):
-    if number[0].isdigit() and number.count(".") == 1:
+def plain_number(number):
+    """A number with one decimal point, with a digit before the point and no
+    zeros after the last figure: ".500" is "0.5", "28.000" is "28"."""
+    if number.count(".") == 1 and number != ".":
+        if number[0] == ".":
+            number = "0" + number
         number = number.rstrip("0").rstrip(".")
     return number
+
+
+def nominal_size(text):
+    """A nominal pipe size as AISC labels write it: "8", "3/4", "1-1/2"."""
+    whole, _, part = text.rpartition("-")
+    if "/" in part:
+        top, bottom = part.split("/")
+        return (Decimal(whole) if whole else 0) + Decimal(top) / Decimal(bottom)
+    return Decimal(part)
+
+
+def schedule_names(label):
+    """The schedule names of a pipe: for nominal sizes up to 10 in the
+    standard wall is schedule 40, and up to 8 in the extra-strong wall is
+    schedule 80 (ASME B36.10), so Pipe8STD is also Pipe8SCH40 and Pipe8XS
+    Pipe8SCH80, as older AISC tables and ETABS's own call them."""
+    match = re.fullmatch(r"Pipe([0-9/-]+)(STD|XS)", label)
+    if not match:
+        return []
+    size = nominal_size(match[1])
+    if match[2] == "STD" and size <= 10:
+        return [f"Pipe{match[1]}SCH40"]
+    if match[2] == "XS" and size <= 8:
+        return [f"Pipe{match[1]}SCH80"]
+    return []
 
 
 def number(row, column):
@@ -115,7 +142,7 @@ def check(shape, published_area, published_i33, i33_tolerance):
 
 
 def read_aisc(path):
-    """The AISC rows: (Shape, inch label, metric label)."""
+    """The AISC rows: (Shape, inch label, [metric label and other names])."""
     with open(path, newline="", encoding="utf-8") as file:
         rows = list(csv.DictReader(file))
     single_angles = {}
@@ -158,7 +185,7 @@ def read_aisc(path):
         check(shape, area, i33, 1.3 if profile in ("Box", "I") else 1.15)
         if profile == "Angle":
             single_angles[(dims[0], dims[1], dims[3])] = shape
-        entries.append((shape, label, row["metric_label"]))
+        entries.append((shape, label, [row["metric_label"]] + schedule_names(label)))
     # The table leaves J of a pair of angles empty. The two angles are
     # separate open sections (their spacers do not close them), so the pair's
     # J is the sum of the two: twice the single angle's J.
@@ -244,14 +271,15 @@ def main():
             return
         names[key] = (index, primary)
 
-    for shape, label, metric_label in aisc:
+    for shape, label, _ in aisc:
         shapes.append(shape)
         add_name(label, len(shapes) - 1, True)
     for shape, label, aliases in european:
         shapes.append(shape)
         add_name(label, len(shapes) - 1, True)
-    for index, (shape, label, metric_label) in enumerate(aisc):
-        add_name(metric_label, index, False)
+    for index, (shape, label, aliases) in enumerate(aisc):
+        for alias in aliases:
+            add_name(alias, index, False)
     for index, (shape, label, aliases) in enumerate(european, start=len(aisc)):
         for alias in aliases:
             add_name(alias, index, False)
@@ -272,6 +300,8 @@ def main():
     out.write("// A, I33, I22, J. The pairs of angles have no published J: theirs is twice\n")
     out.write("// the single angle's. A single angle stands on its longer leg (depth); a\n")
     out.write("// pair as its name arranges it: LLBB long legs upright, SLBB short ones.\n")
+    out.write("// PipeNSCH40 and PipeNSCH80 are the standard pipes up to 10 in and the\n")
+    out.write("// extra-strong ones up to 8 in, whose walls are those schedules (ASME B36.10).\n")
     if shadowed:
         out.write("//\n// Names shared by two shapes: a designation beats another shape's metric\n")
         out.write("// name or alias, so these find the first shape, never the second.\n")

@@ -96,6 +96,11 @@ TEST(FindShape, OtherSpellings) {
   ExpectSameShape("h400x200x8x13", "H400X200X8X13");
   ExpectSameShape("H400.0*200*8*13", "H400X200X8X13");
   ExpectSameShape("W6X8.5", "W6X8.50");
+  ExpectSameShape("HSS7X.500", "HSS7.000X0.500");  // as older AISC tables write round HSS
+  ExpectSameShape("PIPE8SCH40", "Pipe8STD");
+  ExpectSameShape("PIPE8SCH80", "Pipe8XS");
+  ExpectSameShape("Pipe10SCH40", "Pipe10STD");
+  ExpectSameShape("Pipe1-1/2SCH80", "Pipe1-1/2XS");
 }
 
 void ExpectProperties(std::string_view name, std::optional<Properties> expected) {
@@ -124,7 +129,7 @@ TEST(FindShape, Properties) {
 TEST(FindShape, NotFound) {
   for (std::string_view name : {
            "", " ", "General", "BRB-12", "CoreBRB_1", "Steel I/Wide Flange", "W14X", "W14X99X",
-           "W14X98", "HSS8X8X1/3", "Pipe20", "IPE301", "HEC200", "HE200",
+           "W14X98", "HSS8X8X1/3", "Pipe20", "Pipe12SCH40", "Pipe10SCH80", "IPE301", "HEC200", "HE200",
            "HN400X200",            // a series name without its dimensions
            "H400X", "H400X200X8", "H400X200X8X13X5", "HX400X200X8X13", "H400XX200X8X13",
            "H0X0X0X0", "H400X200X0X13", "H1e999X200X8X13", "H400E0X200X8X13", "H-400X200X8X13",
@@ -149,7 +154,9 @@ TEST(NormaliseDesignation, Keys) {
            {"Pipe1-1/2STD", "PIPE1-1/2STD"},
            {"W100X100", "W100X100"},  // zeros before a point, or without one, stay
            {"10.", "10"},
-           {".50", ".50"},            // no digit before the point: left as written
+           {".50", "0.5"},
+           {"HSS7X.500", "HSS7X0.5"},
+           {".", "."},
            {"1.2.0", "1.2.0"},        // two points: not a number
            {"a\tb*c", "ABXC"},
            {"W14\xC3\x97" "99", "W14X99"},
@@ -163,7 +170,7 @@ TEST(NormaliseDesignation, Keys) {
 
 TEST(Catalogue, Size) {
   EXPECT_EQ(CatalogueShapeCount(), 3089u);  // 2299 AISC, 790 European
-  EXPECT_EQ(CatalogueKeys().size(), 5496u);
+  EXPECT_EQ(CatalogueKeys().size(), 5523u);
 }
 
 TEST(Catalogue, EveryKeyIsItsOwnKeyAndFindsItsShape) {
