@@ -28,24 +28,33 @@ struct Material {
 };
 
 enum class SectionShape : std::int32_t {
-  kOther,  // a catalogue name, a general section, anything not below
+  kOther,  // a catalogue name ("W14X99"), an auto-select list, anything not below
   kRectangular,
   kPipe,
   kCircle,
   kIWide,
   kBoxTube,
   kChannel,
+  kTee,
+  kAngle,
+  kDoubleAngle,
+  kGeneral,  // given by its properties only
 };
 
 struct FrameSection {
   std::string name;
+  std::string shapeName;  // as the file names the shape: "Steel Tee", "W14X99", ...
   SectionShape shape = SectionShape::kOther;
   double depth = 0;            // outer diameter of a pipe or a circle
   double width = 0;
-  double webThickness = 0;
-  double flangeThickness = 0;  // wall of a pipe
+  double webThickness = 0;     // stem of a tee, leg of an angle
+  double flangeThickness = 0;  // wall of a pipe or a tube
+  // A general section's properties: area (m^2), moments of inertia about
+  // the local 3 and 2 axes and torsion constant (m^4); 0 when not given.
+  double area = 0, inertia33 = 0, inertia22 = 0, torsion = 0;
   std::string materialName;
   std::int32_t material = kNone;
+  std::int32_t line = 0;  // of its first line in the file, from 1
 };
 
 // A point of the plan, repeated on every level as a joint.
@@ -68,6 +77,7 @@ using Freedoms = std::array<bool, 6>;
 
 struct Support {
   std::string pointName;
+  std::int32_t line = 0;  // in the file, from 1
   Freedoms restrained{};
   std::int32_t joint = kNone;
 };
@@ -82,11 +92,14 @@ struct Point3 {
 // A column, beam or brace on one story: a line object assigned a section.
 struct Member {
   std::string name;
+  std::int32_t line = 0;   // of its assign in the file, from 1
   std::int32_t story = 0;  // the base when the story was not found
   MemberKind kind = MemberKind::kOther;
   Point3 endI, endJ;       // 0 where they could not be placed
   std::int32_t jointI = kNone, jointJ = kNone;
   std::int32_t section = kNone;
+  // Its section's material, but in a version 9 file a section of a shape
+  // without dimensions there (a catalogue name) gives it none.
   std::int32_t material = kNone;
   double angle = 0;        // degrees, about the member's axis
   bool releasedI = false, releasedJ = false;
@@ -104,6 +117,7 @@ struct ShellProperty {
 // A wall or floor on one story: an area object assigned a property.
 struct Shell {
   std::string name;
+  std::int32_t line = 0;   // of its assign in the file, from 1
   std::int32_t story = 0;  // the base when the story was not found
   ShellKind kind = ShellKind::kOther;
   std::int32_t pointCount = 0;  // as the file gives it; corners 5 on are not kept

@@ -139,6 +139,7 @@ std::int32_t Linker::ConnectAt(const Point3& p, bool connect, JointIndex::Hint& 
 void Linker::AddSupport(const ParsedSupport& parsed) {
   Support support;
   support.pointName = std::string(parsed.pointName);
+  support.line = parsed.line;
   support.restrained = parsed.restrained;
   const std::int32_t n = Found(points_.Last(parsed.pointName));
   bool storyFound = false;
@@ -226,6 +227,7 @@ Linker::PlacedEnds Linker::PlaceByLevels(std::int32_t line, std::int32_t story) 
 void Linker::AddMember(const ParsedMember& parsed) {
   Member member;
   member.name = std::string(parsed.lineName);
+  member.line = parsed.line;
   bool storyFound = false;
   member.story = StoryOf(parsed.storyName, storyFound);
   if (layout_ == FileLayout::kVersion9) {
@@ -271,8 +273,9 @@ void Linker::AddMember(const ParsedMember& parsed) {
   // each name); a section whose material is unknown leaves the material.
   sections_.ForEach(parsed.sectionName, [&](std::int32_t number) {
     member.section = Found(number);
-    const std::int32_t material = building_.frameSections[static_cast<size_t>(member.section)].material;
-    if (material != kNone) member.material = material;
+    const FrameSection& section = building_.frameSections[static_cast<size_t>(member.section)];
+    const bool version9Catalogue = layout_ == FileLayout::kVersion9 && section.shape == SectionShape::kOther;
+    if (section.material != kNone && !version9Catalogue) member.material = section.material;
   }, sectionHint_);
   member.releasedI = parsed.releasedI;
   member.releasedJ = parsed.releasedJ;
@@ -286,6 +289,7 @@ void Linker::EndMembers() {
 void Linker::AddShell(const ParsedShell& parsed) {
   Shell shell;
   shell.name = std::string(parsed.areaName);
+  shell.line = parsed.line;
   bool storyFound = false;
   shell.story = StoryOf(parsed.storyName, storyFound);
   const std::vector<Story>& stories = building_.stories;

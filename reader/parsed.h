@@ -12,10 +12,11 @@
 
 namespace corvane {
 
-// Texts of the records below that are views stay valid while the record is
+// Lines are counted in the file from 1. Texts of the records below that are views stay valid while the record is
 // handed over: the linker copies what it keeps.
 
 struct ParsedSupport {
+  std::int32_t line = 0;
   std::string_view pointName, storyName;
   Freedoms restrained{};
 };
@@ -41,6 +42,7 @@ struct ParsedArea {
 
 // A LINEASSIGN with a section: a member on one story.
 struct ParsedMember {
+  std::int32_t line = 0;
   std::string_view lineName, storyName, sectionName;
   bool hasAngle = false;
   double angle = 0;
@@ -49,6 +51,7 @@ struct ParsedMember {
 
 // An AREAASSIGN with a property: a shell on one story.
 struct ParsedShell {
+  std::int32_t line = 0;
   std::string_view areaName, storyName, propertyName;
 };
 

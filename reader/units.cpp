@@ -82,8 +82,13 @@ void ConvertToKilonewtonMetre(Building& b, const FileUnits& units) {
     Scale(m.elasticModulus, modulus);
     Scale(m.massDensity, density);
   }
-  for (FrameSection& s : b.frameSections)
+  for (FrameSection& s : b.frameSections) {
     for (double* v : {&s.width, &s.depth, &s.webThickness, &s.flangeThickness}) Scale(*v, length);
+    Scale(s.area, area);
+    Scale(s.inertia33, area * area);
+    Scale(s.inertia22, area * area);
+    Scale(s.torsion, area * area);
+  }
   for (PlanPoint& p : b.points) {
     Scale(p.x, length);
     Scale(p.y, length);

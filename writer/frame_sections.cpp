@@ -3,6 +3,7 @@
 namespace corvane {
 
 // One beam section per frame section, numbered by its place in the list.
+// Shapes other than the six below get a section without subtype or data.
 void WriteFrameSections(ExportContext& ctx) {
   static constexpr std::string_view kSubtypes[] = {"", "RECT", "CTUBE", "CSOLID", "I", "HREC", "CHAN"};
   ctx.Log("(4)生成框架截面");
@@ -34,7 +35,7 @@ void WriteFrameSections(ExportContext& ctx) {
       case SectionShape::kBoxTube:
         ctx.Out("SECDATA,%0.4E,%0.4E,%0.4E,%0.4E,%0.4E,%0.4E,", {b, d, tw, tw, tf, tf});
         break;
-      case SectionShape::kOther:
+      default:
         break;
     }
   }

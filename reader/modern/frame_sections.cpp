@@ -27,6 +27,13 @@ constexpr ShapeWord kShapes[] = {
     {"Box/Tube", SectionShape::kBoxTube},
     {"Steel Channel", SectionShape::kChannel},
     {"Channel", SectionShape::kChannel},
+    {"Steel Tee", SectionShape::kTee},
+    {"Tee", SectionShape::kTee},
+    {"Steel Angle", SectionShape::kAngle},
+    {"Angle", SectionShape::kAngle},
+    {"Steel Double Angle", SectionShape::kDoubleAngle},
+    {"Double Angle", SectionShape::kDoubleAngle},
+    {"General", SectionShape::kGeneral},
 };
 
 SectionShape ShapeOf(std::string_view word) {
@@ -44,8 +51,9 @@ void Take(const KeywordLine& words, std::string_view key, double& value) {
 
 // FRAMESECTION lines, several per section: the one with SHAPE makes the
 // section, numbered in the order of those lines; every line of the name adds
-// what it gives: MATERIAL, and the dimensions D, B, TF, TW and T (the wall of
-// a pipe or a tube). Only the dimensions of the shape are kept.
+// what it gives: MATERIAL, the dimensions D, B, TF, TW and T (the wall of a
+// pipe or a tube), and a general section's AREA, I33, I22 and TORSION. Only
+// what the shape has is kept.
 void ReadFrameSections(Reader& r) {
   const Body body = r.Find("$ FRAME SECTIONS");
   CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(FrameSection));
@@ -53,10 +61,12 @@ void ReadFrameSections(Reader& r) {
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
     if (words[0] != "FRAMESECTION" || words.Quoted(0) || !words.Has("SHAPE")) continue;
-    sections.NumberOf(Name(words[1]));
+    const std::int32_t k = sections.NumberOf(Name(words[1]));
+    if (sections[k].line == 0) sections[k].line = static_cast<std::int32_t>(i + 1);
   }
   struct Dimensions {
     double d = 0, b = 0, tf = 0, tw = 0, t = 0;
+    double area = 0, i33 = 0, i22 = 0, torsion = 0;
   };
   std::vector<Dimensions> read(sections.records.size() + 1);
   for (size_t i = body.first; i < body.end; ++i) {
@@ -66,13 +76,20 @@ void ReadFrameSections(Reader& r) {
     if (k == 0) continue;
     FrameSection& section = sections[k];
     if (const auto material = words.After("MATERIAL"); material.found) section.materialName = Name(material.text);
-    if (const auto shape = words.After("SHAPE"); shape.found) section.shape = ShapeOf(shape.text);
+    if (const auto shape = words.After("SHAPE"); shape.found) {
+      section.shape = ShapeOf(shape.text);
+      section.shapeName = std::string(shape.text);
+    }
     Dimensions& d = read[static_cast<size_t>(k)];
     Take(words, "D", d.d);
     Take(words, "B", d.b);
     Take(words, "TF", d.tf);
     Take(words, "TW", d.tw);
     Take(words, "T", d.t);
+    Take(words, "AREA", d.area);
+    Take(words, "I33", d.i33);
+    Take(words, "I22", d.i22);
+    Take(words, "TORSION", d.torsion);
   }
   for (size_t k = 0; k < sections.records.size(); ++k) {
     FrameSection& s = sections.records[k];
@@ -93,10 +110,21 @@ void ReadFrameSections(Reader& r) {
       case SectionShape::kIWide:
       case SectionShape::kBoxTube:
       case SectionShape::kChannel:
+      case SectionShape::kTee:
+      case SectionShape::kAngle:
+      case SectionShape::kDoubleAngle:
         s.depth = d.d;
         s.width = d.b;
         s.flangeThickness = tf;
         s.webThickness = tw;
+        break;
+      case SectionShape::kGeneral:
+        s.depth = d.d;
+        s.width = d.b;
+        s.area = d.area;
+        s.inertia33 = d.i33;
+        s.inertia22 = d.i22;
+        s.torsion = d.torsion;
         break;
       default:
         break;

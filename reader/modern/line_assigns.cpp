@@ -38,6 +38,7 @@ void ReadLineAssigns(Reader& r) {
     if (words[0] != "LINEASSIGN" || words.Quoted(0) || !section.found) continue;
     const std::string line = Name(words[1]), story = Name(words[2]), sectionName = Name(section.text);
     ParsedMember member;
+    member.line = static_cast<std::int32_t>(i + 1);
     member.lineName = line;
     member.storyName = story;
     member.sectionName = sectionName;
@@ -74,7 +75,7 @@ void ReadAreaAssigns(Reader& r) {
     const auto property = words.After("SECTION");
     if (words[0] != "AREAASSIGN" || words.Quoted(0) || !property.found) continue;
     const std::string area = Name(words[1]), story = Name(words[2]), propertyName = Name(property.text);
-    r.link.AddShell({area, story, propertyName});
+    r.link.AddShell({static_cast<std::int32_t>(i + 1), area, story, propertyName});
   }
   r.link.EndShells();
 }

@@ -35,6 +35,7 @@ void ReadSupports(Reader& r) {
     if (!restraint.found) continue;
     const std::string point = Name(words[1]), story = Name(words[2]);
     ParsedSupport support;
+    support.line = static_cast<std::int32_t>(i + 1);
     support.pointName = point;
     support.storyName = story;
     const KeywordLine freedoms(restraint.text);

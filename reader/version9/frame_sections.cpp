@@ -23,8 +23,9 @@ constexpr ShapeLayout kShapes[] = {
 
 }  // namespace
 
-// A section line has "SHAPE" at word 5 and the shape word at word 6; only a
-// shape of the table above keeps its material (word 4) and dimensions.
+// A section line has "SHAPE" at word 5 and the shape word at word 6; a shape
+// of the table above keeps its dimensions. Every section keeps the material
+// its line names (word 4).
 void ReadFrameSections(Reader& r) {
   const std::int32_t L = r.Find("$ FRAME SECTIONS");
   CheckTableSize(L, sizeof(FrameSection));
@@ -34,6 +35,9 @@ void ReadFrameSections(Reader& r) {
     if (r.Word(5) != "SHAPE") continue;
     FrameSection& section = sections.emplace_back();
     section.name = r.Word(2);
+    section.shapeName = r.Word(6);
+    section.materialName = r.Word(4);
+    section.line = r.LineNumber(i);
     for (const ShapeLayout& layout : kShapes) {
       if (r.Word(6) != layout.word) continue;
       // Dimensions are read in the order d, b, tf, tw.
@@ -41,7 +45,6 @@ void ReadFrameSections(Reader& r) {
       if (layout.b) section.width = ReadReal(r.Word(layout.b));
       if (layout.tf) section.flangeThickness = ReadReal(r.Word(layout.tf));
       if (layout.tw) section.webThickness = ReadReal(r.Word(layout.tw));
-      section.materialName = r.Word(4);
       section.shape = layout.shape;
       break;
     }

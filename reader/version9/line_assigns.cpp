@@ -32,6 +32,7 @@ void ReadLineAssigns(Reader& r) {
     r.SplitClean(i);
     if (r.Word(4) != "SECTION") continue;
     ParsedMember member;
+    member.line = r.LineNumber(i);
     member.lineName = r.Word(2);
     member.storyName = r.Word(3);
     member.sectionName = r.Word(5);
@@ -63,7 +64,7 @@ void ReadAreaAssigns(Reader& r) {
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
     if (r.Word(4) != "SECTION") continue;
-    r.link.AddShell({r.Word(2), r.Word(3), r.Word(5)});
+    r.link.AddShell({r.LineNumber(i), r.Word(2), r.Word(3), r.Word(5)});
   }
   r.link.EndShells();
 }

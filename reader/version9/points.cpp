@@ -30,6 +30,7 @@ void ReadSupports(Reader& r) {
     r.Split(i);
     if (r.Word(4) != "RESTRAINT") continue;
     ParsedSupport support;
+    support.line = r.LineNumber(i);
     support.pointName = r.Word(2);
     support.storyName = r.Word(3);
     for (int k = 1; k <= 30; ++k)

@@ -29,6 +29,8 @@ struct Reader {
   // Empties words 1 to 40 and splits line SecHead + i.
   void SplitClean(std::int32_t i) { scan.SplitLine(lines[static_cast<size_t>(scan.SecHead + i)], 40); }
   std::string_view Word(int k) const { return scan.Word(k); }
+  // The file's line number (from 1) of line SecHead + i of the section.
+  std::int32_t LineNumber(std::int32_t i) const { return scan.SecHead + i + 1; }
 };
 
 void ReadStories(Reader& r);
