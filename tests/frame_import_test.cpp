@@ -167,7 +167,7 @@ TEST(FrameSections, ShapesAndTheirDimensionWords) {
       {"I", SectionShape::kIWide, 0.4, 0.2, 0.02, 0.01, "S"},
       {"H", SectionShape::kBoxTube, 0.3, 0.2, 0.012, 0.008, "S"},
       {"C", SectionShape::kChannel, 0.25, 0.07, 0.011, 0.006, "S"},
-      {"X", SectionShape::kOther, 0, 0, 0, 0, ""},
+      {"X", SectionShape::kOther, 0, 0, 0, 0, "S"},
   };
   for (size_t k = 0; k < 7; ++k) {
     SCOPED_TRACE(k);
