@@ -24,9 +24,9 @@ rm -f "$work/frame.ans"
 
 win_gui_start build-win/corvane.exe "$work/window.log" || { echo "no window" >&2; exit 1; }
 id=$win_gui_id
-win_gui_import "$id" "$(winepath -w "$work/frame.e2k")"
+win_gui_import "$id" "$(win_path "$work/frame.e2k")"
 sleep 1
-win_gui_export "$id" "$(winepath -w "$work/frame.ans")"
+win_gui_export "$id" "$(win_path "$work/frame.ans")"
 for _ in $(seq 100); do [ -s "$work/frame.ans" ] && break; sleep 0.1; done
 [ -s "$work/frame.ans" ] || { import -window root "$work/failed.png"; echo "no stream saved; see $work/failed.png" >&2; exit 1; }
 
