@@ -285,6 +285,7 @@ run_target() {
 probe_32bit() {
   local output status=0
   output=$("$WIN_WINE32" --version 2>&1) || status=$?
+  output=${output%%$'\n'*}
   case $status in
     0) echo yes ;;
     126) echo no ;;
