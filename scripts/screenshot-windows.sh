@@ -6,27 +6,28 @@
 #
 #   scripts/screenshot-windows.sh [OUTPUT.png]
 #
-# OUTPUT defaults to docs/screenshot-windows.png. Needs build-win/ (cmake
-# --preset windows-x86 && cmake --build --preset windows-x86) and the
-# packages of scripts/packages-windows.txt.
+# OUTPUT defaults to docs/screenshot-windows.png. Needs build-win64/ (cmake
+# --preset windows-x64 && cmake --build --preset windows-x64), whose
+# programs Wine runs on any x86-64 machine, and the packages of
+# scripts/packages-windows.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 output=${1:-docs/screenshot-windows.png}
-[ -f build-win/corvane.exe ] || { echo "no build-win/corvane.exe: build with the windows-x86 preset" >&2; exit 1; }
+[ -f build-win64/corvane.exe ] || { echo "no build-win64/corvane.exe: build with the windows-x64 preset" >&2; exit 1; }
 . scripts/windows-session.sh
 
-work=$PWD/build-win/screenshot
+work=$PWD/build-win64/screenshot
 trap 'win_cleanup' EXIT
-win_prefix "$work"
+win_prefix "$work" win64
 win_display "$work"
 cp examples/frame.e2k "$work/frame.e2k"
 rm -f "$work/frame.ans"
 
-win_gui_start build-win/corvane.exe "$work/window.log" || { echo "no window" >&2; exit 1; }
+win_gui_start build-win64/corvane.exe "$work/window.log" || { echo "no window" >&2; exit 1; }
 id=$win_gui_id
-win_gui_import "$id" "$(winepath -w "$work/frame.e2k")"
+win_gui_import "$id" "$(win_path "$work/frame.e2k")"
 sleep 1
-win_gui_export "$id" "$(winepath -w "$work/frame.ans")"
+win_gui_export "$id" "$(win_path "$work/frame.ans")"
 for _ in $(seq 100); do [ -s "$work/frame.ans" ] && break; sleep 0.1; done
 [ -s "$work/frame.ans" ] || { import -window root "$work/failed.png"; echo "no stream saved; see $work/failed.png" >&2; exit 1; }
 

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# The 32-bit Windows programs: builds corvane.exe and corvane-convert.exe with
-# the windows-x86 preset (build-win/) and runs them under Wine.
+# The Windows programs, for 64-bit Windows (preset windows-x64, build-win64/)
+# and 32-bit Windows (windows-x86, build-win/). Both are built and packed;
+# then each is run under Wine, the 64-bit programs with Wine's 64-bit loader
+# on every machine, the 32-bit ones where this machine can execute 32-bit
+# programs at all (Wine's 32-bit loader starts; some kernels refuse any
+# 32-bit program). For each that runs:
 #  1. corvane-convert.exe converts every model in examples/ and a generated
 #     tower: the stream and the log must equal build/corvane-convert's byte
 #     for byte. Also non-ASCII file names, and the refusals.
 #  2. The arithmetic probe prints the same bytes as the Linux build's, and
-#     the converter's unit tests pass under Wine.
+#     the converter's unit tests pass as a Windows program.
 #  3. The window starts on a virtual display with its caption, imports an
 #     example and exports it through the real dialogs (the stream equals the
-#     Linux one), asks before overwriting, and closes.
-#  4. The dist target packs both programs (and the user guide).
+#     Linux one), shows the error box, asks before overwriting, and closes.
 # Needs the Linux build in build/ (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,35 +21,84 @@ root=$PWD
 # The Linux build to compare with (the one scripts/setup.sh makes).
 linux=${CORVANE_LINUX_BUILD:-build}
 
-for tool in i686-w64-mingw32-g++ wine wineboot Xvfb xdotool; do
+for tool in x86_64-w64-mingw32-g++ i686-w64-mingw32-g++ wineserver Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
 done
+for loader in "$WIN_WINE64" "$WIN_WINE32"; do
+  [ -f "$loader" ] || { echo "missing $loader: run scripts/install-deps.sh"; exit 1; }
+done
 [ -x "$linux/corvane-convert" ] || { echo "missing $linux/corvane-convert: run scripts/setup.sh"; exit 1; }
+models=(examples/*.e2k)
+[ -e "${models[0]}" ] || { echo "no models in examples/"; exit 1; }
 
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+passes=0
+target=
+fail() { echo "FAIL: $target: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $target: $*"; passes=$((passes + 1)); }
 elapsed() { echo "   ($((SECONDS - $1)) s)"; }
 
-start=$SECONDS
-echo "-- build (cmake --preset windows-x86)"
-nice -n 10 cmake --preset windows-x86 >/dev/null
-nice -n 10 cmake --build --preset windows-x86 -j2 >build-win/build.log 2>&1 || { tail -40 build-win/build.log; exit 1; }
-nice -n 10 cmake --build --preset windows-x86 --target dist >>build-win/build.log 2>&1 || { tail -20 build-win/build.log; exit 1; }
-elapsed $start
+# The settings of target x64 or x86: its presets and build folders, its
+# compilers' toolchain file, the kind of Wine prefix and loader that run its
+# programs, the machine its programs are for (as the PE header names it), and
+# the unit tests that expect Linux's own answers there (see run_unit_tests).
+select_target() {
+  target=$1
+  case $target in
+    x64)
+      preset=windows-x64 build=build-win64 tests=build-win64-tests
+      toolchain=cmake/mingw-x86_64.cmake triplet=x86_64-w64-mingw32
+      winearch=win64 machine=8664 machine_name='x86-64 (PE32+)'
+      linux_only='BadInputs.OutputsThatCannotBeWritten'
+      ;;
+    x86)
+      preset=windows-x86 build=build-win tests=build-win-tests
+      toolchain=cmake/mingw-i686.cmake triplet=i686-w64-mingw32
+      winearch=win32 machine=014c machine_name='i386 (PE32)'
+      linux_only='BadInputs.OutputsThatCannotBeWritten:Limits.AFileOfTooManyLinesIsRefusedBeforeTheListIsMade'
+      ;;
+  esac
+  run="$root/$build/stage"
+}
 
-run="$root/build-win/stage"
-rm -rf "$run"
-mkdir -p "$run/linux" "$run/windows"
-trap 'win_cleanup' EXIT
+# The machine field of a Windows program's PE header, as four hex digits.
+pe_machine() {
+  local header
+  header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+  [ "$(od -An -tx1 -j"$header" -N4 "$1" | tr -d ' ')" = 50450000 ] || return 1
+  od -An -tx1 -j$((header + 4)) -N2 "$1" | awk '{print $2 $1}'
+}
 
-start=$SECONDS
-echo "-- fresh Wine prefix"
-win_prefix "$run"
-elapsed $start
-
-# Windows form of a path of this machine.
-winpath() { winepath -w "$1" 2>/dev/null; }
+# Builds the programs and the zip of the selected target and checks what
+# they are: programs for its machine, needing no DLL but the system's, and
+# both in the zip.
+build_target() {
+  local start=$SECONDS exe imports zip listing
+  echo "-- $target: build (cmake --preset $preset)"
+  mkdir -p "$build"
+  nice -n 10 cmake --preset "$preset" >"$build/configure.log" 2>&1 || { tail -20 "$build/configure.log"; exit 1; }
+  nice -n 10 cmake --build --preset "$preset" -j2 >"$build/build.log" 2>&1 || { tail -40 "$build/build.log"; exit 1; }
+  nice -n 10 cmake --build --preset "$preset" --target dist >>"$build/build.log" 2>&1 || { tail -20 "$build/build.log"; exit 1; }
+  for exe in corvane.exe corvane-convert.exe; do
+    # The DLLs it imports: the system's, not MinGW's runtime (lib*.dll).
+    imports=$("$triplet-objdump" -p "$build/$exe" | sed -n 's/^\s*DLL Name: //p') || imports='(unreadable)'
+    if [ "$(pe_machine "$build/$exe")" != "$machine" ]; then
+      fail "$exe is not a program for $machine_name"
+    elif [ -z "$imports" ] || grep -qi -e '^lib' -e unreadable <<<"$imports"; then
+      fail "$exe imports: $(echo $imports)"
+    else
+      pass "$exe: $machine_name, no DLL beside it"
+    fi
+  done
+  zip=$(ls "$build"/corvane-*-windows-"$target".zip 2>/dev/null | head -n1)
+  if [ -n "$zip" ] && listing=$(cmake -E tar tf "$zip") &&
+     grep -q '/corvane.exe$' <<<"$listing" && grep -q '/corvane-convert.exe$' <<<"$listing"; then
+    pass "$(basename "$zip"): $(grep -c -v '/$' <<<"$listing") files"
+  else
+    fail "dist zip missing or incomplete"
+  fi
+  elapsed $start
+}
 
 # Converts MODEL on both sides into NAME.ans and NAME.log and compares.
 compare_model() {
@@ -55,7 +107,7 @@ compare_model() {
   printf 'older\r\n' >"$run/linux/$name.ans"
   printf 'older\r\n' >"$run/windows/$name.ans"
   "$linux"/corvane-convert "$model" "$run/linux/$name.ans" >"$run/linux/$name.log" 2>"$run/linux/$name.err" || status_linux=$?
-  wine build-win/corvane-convert.exe "$(winpath "$model")" "$(winpath "$run/windows/$name.ans")" \
+  "$win_wine" "$build/corvane-convert.exe" "$(win_path "$model")" "$(win_path "$run/windows/$name.ans")" \
     >"$run/windows/$name.log" 2>"$run/windows/$name.err" || status_windows=$?
   local streams=0
   [ -f "$run/linux/$name.ans" ] && streams=$((streams + 1))
@@ -79,91 +131,94 @@ compare_model() {
   fi
 }
 
-start=$SECONDS
-echo "-- corvane-convert.exe against build/corvane-convert"
-models=(examples/*.e2k)
-[ -e "${models[0]}" ] || { echo "no models in examples/"; exit 1; }
-for model in "${models[@]}"; do
-  compare_model "$model" "$(basename "$model" .e2k)"
-done
-if [ -x "$linux/corvane-tower" ]; then
-  "$linux"/corvane-tower 12x6x6 "$run/tower.e2k" --quirks >/dev/null
-  compare_model "$run/tower.e2k" tower
-fi
-# File names in Chinese and with accents, in a folder with a blank.
-mkdir -p "$run/模型 文件"
-cp "${models[0]}" "$run/模型 文件/楼 é.e2k"
-compare_model "$run/模型 文件/楼 é.e2k" "结果 ü"
-# A file that is not there, and the output that is the input.
-compare_model "$run/no such file.e2k" missing
-status=0
-wine build-win/corvane-convert.exe "$(winpath "${models[0]}")" "$(winpath "${models[0]}")" \
-  >/dev/null 2>"$run/windows/same.err" || status=$?
-if [ "$status" = 1 ] && grep -q 'is the input file' "$run/windows/same.err"; then
-  pass "output that is the input refused"
-else
-  fail "output that is the input: status $status"
-fi
-elapsed $start
-
-start=$SECONDS
-echo "-- arithmetic probe"
-if [ -x "$linux/corvane-arithmetic-probe" ]; then
-  "$linux"/corvane-arithmetic-probe 50000 >"$run/linux/probe.txt"
-  wine build-win/corvane-arithmetic-probe.exe 50000 >"$run/windows/probe.txt"
-  if cmp -s "$run/linux/probe.txt" "$run/windows/probe.txt"; then
-    pass "probe: $(wc -l <"$run/linux/probe.txt") lines equal"
-  else
-    fail "probe output differs"; diff "$run/linux/probe.txt" "$run/windows/probe.txt" | head -6 || true
+run_converter() {
+  local start=$SECONDS model status=0
+  echo "-- $target: corvane-convert.exe against $linux/corvane-convert"
+  for model in "${models[@]}"; do
+    compare_model "$model" "$(basename "$model" .e2k)"
+  done
+  if [ -x "$linux/corvane-tower" ]; then
+    "$linux"/corvane-tower 12x6x6 "$run/tower.e2k" --quirks >/dev/null
+    compare_model "$run/tower.e2k" tower
   fi
-  head -n1 "$run/windows/probe.txt" | grep -qx 'extended 1' || fail "no 64-bit significand on Windows"
-else
-  echo "   ($linux/corvane-arithmetic-probe missing: skipped)"
-fi
-elapsed $start
+  # File names in Chinese and with accents, in a folder with a blank.
+  mkdir -p "$run/模型 文件"
+  cp "${models[0]}" "$run/模型 文件/楼 é.e2k"
+  compare_model "$run/模型 文件/楼 é.e2k" "结果 ü"
+  # A file that is not there, and the output that is the input.
+  compare_model "$run/no such file.e2k" missing
+  "$win_wine" "$build/corvane-convert.exe" "$(win_path "${models[0]}")" "$(win_path "${models[0]}")" \
+    >/dev/null 2>"$run/windows/same.err" || status=$?
+  if [ "$status" = 1 ] && grep -q 'is the input file' "$run/windows/same.err"; then
+    pass "output that is the input refused"
+  else
+    fail "output that is the input: status $status"
+  fi
+  elapsed $start
+}
 
-start=$SECONDS
-echo "-- the unit tests under Wine (cmake --preset windows-x86-tests)"
-# GoogleTest from Debian's sources, built for Windows with the posix thread
-# model; then the converter's own test program.
-gtest_src=/usr/src/googletest
-if [ -f "$gtest_src/CMakeLists.txt" ]; then
-  gtest_build=build-win-tests/googletest
+run_probe() {
+  local start=$SECONDS
+  echo "-- $target: arithmetic probe"
+  if [ -x "$linux/corvane-arithmetic-probe" ]; then
+    "$linux"/corvane-arithmetic-probe 50000 >"$run/linux/probe.txt"
+    "$win_wine" "$build/corvane-arithmetic-probe.exe" 50000 >"$run/windows/probe.txt" || true
+    if cmp -s "$run/linux/probe.txt" "$run/windows/probe.txt"; then
+      pass "probe: $(wc -l <"$run/linux/probe.txt") lines equal"
+    else
+      fail "probe output differs"; diff "$run/linux/probe.txt" "$run/windows/probe.txt" | head -6 || true
+    fi
+    head -n1 "$run/windows/probe.txt" | grep -qx 'extended 1' || fail "no 64-bit significand on Windows"
+  else
+    echo "   ($linux/corvane-arithmetic-probe missing: skipped)"
+  fi
+  elapsed $start
+}
+
+run_unit_tests() {
+  local start=$SECONDS gtest_src=/usr/src/googletest
+  echo "-- $target: the unit tests as a Windows program (cmake --preset $preset-tests)"
+  # GoogleTest from Debian's sources, built for Windows with the posix thread
+  # model; then the converter's own test program.
+  if [ ! -f "$gtest_src/CMakeLists.txt" ]; then
+    echo "   (no GoogleTest sources in $gtest_src: skipped)"
+    return 0
+  fi
   {
-    nice -n 10 cmake -S "$gtest_src" -B "$gtest_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCORVANE_MINGW_THREADS=posix \
-      -DCMAKE_INSTALL_PREFIX="$root/build-win-tests/googletest-install" &&
-      nice -n 10 cmake --build "$gtest_build" -j2 && cmake --install "$gtest_build" &&
-      nice -n 10 cmake --preset windows-x86-tests &&
-      nice -n 10 cmake --build --preset windows-x86-tests
+    nice -n 10 cmake -S "$gtest_src" -B "$tests/googletest" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$root/$toolchain" -DCORVANE_MINGW_THREADS=posix \
+      -DCMAKE_INSTALL_PREFIX="$root/$tests/googletest-install" &&
+      nice -n 10 cmake --build "$tests/googletest" -j2 && cmake --install "$tests/googletest" &&
+      nice -n 10 cmake --preset "$preset-tests" &&
+      nice -n 10 cmake --build --preset "$preset-tests"
   } >"$run/unit-build.log" 2>&1 || { tail -30 "$run/unit-build.log"; exit 1; }
-  # Two tests expect Linux's own answers: the system's reason when a folder
-  # in the path is a file (Windows says the path is not found), and a list
-  # size that a 64-bit process refuses before it allocates (a 32-bit one
-  # runs out of memory first, which the programs report the same way).
-  linux_only='BadInputs.OutputsThatCannotBeWritten:Limits.AFileOfTooManyLinesIsRefusedBeforeTheListIsMade'
-  if (cd build-win-tests/corvane && wine ./corvane_tests.exe --gtest_filter="-$linux_only") >"$run/unit.log" 2>&1; then
+  # The tests that expect Linux's own answers are left out: the system's
+  # reason when a folder in the path is a file (Windows says the path is not
+  # found), and on 32-bit Windows a list size that a 64-bit process refuses
+  # before it allocates (a 32-bit one runs out of memory first, which the
+  # programs report the same way).
+  if (cd "$tests/corvane" && "$win_wine" ./corvane_tests.exe --gtest_filter="-$linux_only") >"$run/unit.log" 2>&1; then
     pass "unit tests: $(grep -E '^\[  PASSED  \]' "$run/unit.log" | sed 's/\[  PASSED  \] //')"
   else
     fail "unit tests under Wine"; grep -E '^\[  FAILED  \]' "$run/unit.log" | head -20 || true
   fi
-else
-  echo "   (no GoogleTest sources in $gtest_src: skipped)"
-fi
-elapsed $start
+  elapsed $start
+}
 
-start=$SECONDS
-echo "-- the window"
-# It starts in a folder with a Chinese name, where its dialogs open: the
-# names typed there are plain, the full names the dialogs return are not.
-folder="$run/窗口 目录"
-mkdir -p "$folder"
-cp "${models[0]}" "$folder/model.e2k"
-"$linux"/corvane-convert "$folder/model.e2k" "$run/linux/window.ans" >/dev/null
-win_display "$run"
-if ! win_gui_start build-win/corvane.exe "$run/windows/window.log" "$folder"; then
-  fail "no window with the caption appeared"
-else
+run_window() {
+  local start=$SECONDS folder="$run/窗口 目录" id name out i
+  echo "-- $target: the window"
+  # It starts in a folder with a Chinese name, where its dialogs open: the
+  # names typed there are plain, the full names the dialogs return are not.
+  mkdir -p "$folder"
+  cp "${models[0]}" "$folder/model.e2k"
+  "$linux"/corvane-convert "$folder/model.e2k" "$run/linux/window.ans" >/dev/null
+  win_display "$run"
+  if ! win_gui_start "$build/corvane.exe" "$run/windows/window.log" "$folder"; then
+    fail "no window with the caption appeared"
+    elapsed $start
+    return 0
+  fi
   id=$win_gui_id
   name=$(xdotool getwindowname "$id")
   if [ "$name" = "$WIN_CAPTION" ]; then pass "window caption: $name"; else fail "caption is '$name'"; fi
@@ -202,21 +257,67 @@ else
     fail "window: the dialogs did not answer"
   fi
   if win_gui_close; then pass "window closed"; else fail "window did not close cleanly"; fi
-fi
-elapsed $start
+  elapsed $start
+}
 
-echo "-- dist"
-zip=$(ls build-win/corvane-*-windows-x86.zip 2>/dev/null | head -n1)
-if [ -n "$zip" ] && listing=$(cmake -E tar tf "$zip") &&
-   grep -q '/corvane.exe$' <<<"$listing" && grep -q '/corvane-convert.exe$' <<<"$listing"; then
-  pass "$(basename "$zip"): $(grep -c -v '/$' <<<"$listing") files"
-else
-  fail "dist zip missing or incomplete"
-fi
+# Runs the selected target's programs in a fresh prefix of their own.
+run_target() {
+  local start=$SECONDS
+  rm -rf "$run"
+  mkdir -p "$run/linux" "$run/windows"
+  echo "-- $target: fresh Wine prefix ($winearch)"
+  if ! win_prefix "$run" "$winearch"; then
+    fail "no Wine prefix"
+    return 0
+  fi
+  elapsed $start
+  run_converter
+  run_probe
+  run_unit_tests
+  run_window
+  win_prefix_end
+}
+
+# Whether this machine executes 32-bit programs, told by Wine's 32-bit
+# loader printing its version: "yes"; "no" where the kernel cannot start a
+# 32-bit program at all (the shell's status 126, "Exec format error"); or,
+# for any other failure, what went wrong, a fault of this machine's set-up.
+probe_32bit() {
+  local output status=0
+  output=$("$WIN_WINE32" --version 2>&1) || status=$?
+  output=${output%%$'\n'*}
+  case $status in
+    0) echo yes ;;
+    126) echo no ;;
+    *) echo "Wine's 32-bit loader failed with status $status: $output" ;;
+  esac
+}
+
+stage_start=$SECONDS
+trap 'win_cleanup' EXIT
+for arch in x64 x86; do
+  select_target "$arch"
+  build_target
+done
+
+select_target x64
+run_target
+
+select_target x86
+runs_32bit=$(probe_32bit)
+case $runs_32bit in
+  yes) run_target ;;
+  no) echo "32-bit Windows programs built but not run: this machine cannot execute 32-bit programs" ;;
+  *) fail "$runs_32bit" ;;
+esac
 
 win_cleanup
-if [ "$failures" -ne 0 ]; then
-  echo "windows stage: $failures failed"
+if [ "$passes" -eq 0 ]; then
+  echo "windows stage: nothing was checked"
   exit 1
 fi
-echo "windows stage: all passed"
+if [ "$failures" -ne 0 ]; then
+  echo "windows stage: $failures failed, $passes passed"
+  exit 1
+fi
+echo "windows stage: all $passes passed ($((SECONDS - stage_start)) s)"

@@ -2,9 +2,11 @@
 # prefix, a virtual display and the window driven with clicks and keys.
 # Sourced by scripts/test-stage-30-windows.sh and scripts/screenshot-windows.sh.
 #
-# After win_prefix DIR and win_display DIR, WINEPREFIX and DISPLAY are set for
-# every wine command that follows; win_cleanup ends what these functions
-# started (the display by its process id, the prefix's own wine server).
+# After win_prefix DIR [ARCH] and win_display DIR, WINEPREFIX and DISPLAY are
+# set for every Wine command that follows, and win_wine names the Wine loader
+# that runs the prefix's programs; win_prefix_end ends the prefix's own wine
+# server, win_cleanup ends everything these functions started (the display
+# by its process id).
 
 # The caption of the main window, byte for byte.
 WIN_CAPTION='Corvane(etabs to Ansys) from Tellbrook, 转换程序(2014-01-21)'
@@ -14,30 +16,45 @@ WIN_CLIENT_HEIGHT=499
 WIN_BUTTON1=(88 84)
 WIN_BUTTON2=(240 84)
 
+# Wine's two loaders. The `wine` wrapper picks the 32-bit one while wine32
+# is installed, so the 64-bit one is called by its path (Debian keeps it off
+# the PATH). Set CORVANE_WINE32 or CORVANE_WINE64 to use others.
+WIN_WINE32=${CORVANE_WINE32:-/usr/lib/wine/wine}
+WIN_WINE64=${CORVANE_WINE64:-/usr/lib/wine/wine64}
+
+win_wine=
 win_xvfb_pid=
 win_gui_pid=
 win_gui_id=
 
 win_log() { printf '%s\n' "$*"; }
 
-# A fresh 32-bit Wine prefix in DIR/prefix, set up as a Windows machine with
-# Chinese fonts would be: Arial, Tahoma and the dialog fonts fall back to a
-# Chinese font, Wine's own fonts (the caption buttons) are in the Fonts
-# folder, and Wine draws the window frames itself (no window manager here).
+# A fresh Wine prefix in DIR/prefix, 32-bit (ARCH win32, the default) or
+# 64-bit (win64), whose programs every later Wine command runs with the
+# loader for ARCH ($win_wine), never one of the other width. It is set up as
+# a Windows machine with Chinese fonts would be: Arial, Tahoma and the dialog
+# fonts fall back to a Chinese font, Wine's own fonts (the caption buttons)
+# are in the Fonts folder, and Wine draws the window frames itself (no
+# window manager here).
 win_prefix() {
-  local dir=$1
-  export WINEPREFIX="$dir/prefix" WINEARCH=win32 WINEDEBUG=-all
+  local dir=$1 arch=${2:-win32}
+  case $arch in
+    win32) win_wine=$WIN_WINE32 ;;
+    win64) win_wine=$WIN_WINE64 ;;
+    *) win_log "no Wine prefix of kind '$arch'"; return 1 ;;
+  esac
+  export WINEPREFIX="$dir/prefix" WINEARCH=$arch WINEDEBUG=-all
   # No Mono or Gecko installers: nothing is downloaded, nothing asks.
   export WINEDLLOVERRIDES='mscoree,mshtml='
   rm -rf "$WINEPREFIX"
   mkdir -p "$dir"
-  wineboot --init >/dev/null 2>&1
+  "$win_wine" wineboot --init >/dev/null 2>&1 || { win_log "wineboot failed in $WINEPREFIX"; return 1; }
   wineserver --wait
   local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' face
   for face in Arial Tahoma 'Tahoma Bold' 'Microsoft Sans Serif' 'MS Shell Dlg' 'MS Shell Dlg 2'; do
-    wine reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+    "$win_wine" reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
   done
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  "$win_wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
   local fonts="$WINEPREFIX/drive_c/windows/Fonts" data
   for data in /usr/share/wine/fonts /usr/share/wine/wine/fonts; do
     [ -d "$data" ] && cp -n "$data"/*.ttf "$fonts"/ 2>/dev/null || true
@@ -45,9 +62,22 @@ win_prefix() {
   wineserver --wait
 }
 
-# Starts Xvfb on a free display number and sets DISPLAY.
+# The Windows form of a path of this machine.
+win_path() { "$win_wine" winepath -w "$1" 2>/dev/null; }
+
+# Ends the wine server of the prefix (and so every program still running in
+# it); the next win_prefix makes a new one.
+win_prefix_end() {
+  if [ -n "$win_gui_pid" ] && kill -0 "$win_gui_pid" 2>/dev/null; then kill "$win_gui_pid" 2>/dev/null || true; fi
+  win_gui_pid=
+  [ -n "${WINEPREFIX:-}" ] && wineserver --kill >/dev/null 2>&1 || true
+}
+
+# Starts Xvfb on a free display number and sets DISPLAY; one display serves
+# every later call.
 win_display() {
   local dir=$1 i
+  [ -n "$win_xvfb_pid" ] && return 0
   rm -f "$dir/display"
   Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   win_xvfb_pid=$!
@@ -86,9 +116,20 @@ win_wait_gone() {
 win_gui_start() {
   local exe=$1 log=$2 folder=${3:-.}
   exe=$(realpath "$exe")
-  (cd "$folder" && exec wine "$exe") >"$log" 2>&1 &
+  # Wine's loader says in the log why a program cannot start (a DLL refused).
+  (cd "$folder" && WINEDEBUG=-all,err+module exec "$win_wine" "$exe") >"$log" 2>&1 &
   win_gui_pid=$!
-  win_gui_id=$(win_wait_window '^Corvane\(etabs to Ansys\) from Tellbrook' 120) || return 1
+  local i
+  for i in $(seq 60); do
+    win_gui_id=$(win_wait_window '^Corvane\(etabs to Ansys\) from Tellbrook' 2) && break
+    if ! kill -0 "$win_gui_pid" 2>/dev/null; then
+      win_log "corvane.exe ended before its window showed:"
+      tail -n 5 "$log"
+      win_gui_pid=
+      return 1
+    fi
+  done
+  [ -n "$win_gui_id" ] || return 1
   sleep 1  # let it finish showing before the first click
 }
 
@@ -150,7 +191,7 @@ win_gui_export() {
 # Asks the program to close (WM_CLOSE, as the close box does) and waits.
 win_gui_close() {
   [ -n "$win_gui_pid" ] || { win_log "corvane.exe was not started here"; return 1; }
-  wine taskkill /im corvane.exe >/dev/null 2>&1 || true
+  "$win_wine" taskkill /im corvane.exe >/dev/null 2>&1 || true
   local i
   for i in $(seq 150); do
     kill -0 "$win_gui_pid" 2>/dev/null || break
@@ -167,8 +208,7 @@ win_gui_close() {
 }
 
 win_cleanup() {
-  if [ -n "$win_gui_pid" ] && kill -0 "$win_gui_pid" 2>/dev/null; then kill "$win_gui_pid" 2>/dev/null || true; fi
-  [ -n "${WINEPREFIX:-}" ] && wineserver --kill >/dev/null 2>&1 || true
+  win_prefix_end
   if [ -n "$win_xvfb_pid" ]; then kill "$win_xvfb_pid" 2>/dev/null || true; wait "$win_xvfb_pid" 2>/dev/null || true; fi
   win_xvfb_pid=
 }
