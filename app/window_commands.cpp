@@ -41,6 +41,7 @@ void WindowCommands::ExportStream() {
     stream_.clear();  // a stream that fails to build leaves none behind
     stream_ = BuildStream(building, *this);
     SaveStream(stream_, *name, *this);
+    LogStreamWarnings(building, *this);
   });
 }
 

@@ -2,7 +2,8 @@
 // One conversion in memory, as the fuzz target runs it and as the tests
 // replay its findings: the bytes under test are imported as the lines of an
 // e2k file, and when the import completes, the command stream is built from
-// its building, as the window's export would do.
+// its building, as the window's export would do, with the warnings of the
+// stream and the command line's report.
 //
 // A corvane::Error from the import is an expected outcome: the import
 // refuses the bytes with a message, and then there is no building to
@@ -11,7 +12,9 @@
 // completed import.
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/report.h"
 #include "model/building.h"
 #include "reader/import.h"
 #include "text/error.h"
@@ -26,6 +29,7 @@ struct Outcome {
   std::string export_error;  // the export's message, "" when it completed or
                              // was not attempted
   Lines stream;              // what the export built
+  std::string report;        // the command line's report of the conversion
 };
 
 inline Outcome ConvertInMemory(std::string_view bytes) {
@@ -40,6 +44,9 @@ inline Outcome ConvertInMemory(std::string_view bytes) {
   }
   try {
     outcome.stream = BuildStream(building, log);
+    const std::vector<Warning> warnings = StreamWarnings(building);
+    for (const Warning& warning : warnings) log.Append(WarningLine(warning));
+    outcome.report = ReportJson({"input.e2k", "output.ans", &building, warnings, {}});
   } catch (const Error& error) {
     outcome.export_error = error.what();
   }

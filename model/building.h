@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "text/warning.h"
+
 namespace corvane {
 
 inline constexpr std::int32_t kNone = -1;
@@ -16,12 +18,14 @@ inline constexpr std::int32_t kNone = -1;
 // lowest up.
 struct Story {
   std::string name;
+  std::int32_t line = 0;  // in the file, from 1
   double height = 0;
   double elevation = 0;
 };
 
 struct Material {
   std::string name;
+  std::int32_t line = 0;  // of its first line in the file, from 1
   double elasticModulus = 0;  // kN/m^2
   double poissonRatio = 0;
   double massDensity = 0;     // t/m^3
@@ -60,6 +64,7 @@ struct FrameSection {
 // A point of the plan, repeated on every level as a joint.
 struct PlanPoint {
   std::string name;
+  std::int32_t line = 0;  // in the file, from 1
   double x = 0;  // rounded to hundredths
   double y = 0;
   double below = 0;  // how far its joints lie below their levels
@@ -110,6 +115,7 @@ enum class ShellKind : std::int32_t { kOther, kWall, kFloor };
 
 struct ShellProperty {
   std::string name;
+  std::int32_t line = 0;  // of its first line in the file, from 1
   double thickness = 0;
   std::string materialName;
 };
@@ -139,6 +145,17 @@ struct Building {
   std::vector<Shell> shells;
   // The counts of the line and area objects the file defines.
   std::int32_t lineObjects = 0, areaObjects = 0;
+
+  // The units the file was written in, as its UNITS line names them.
+  std::string forceUnit = "KN", lengthUnit = "M";
+  // What the import could not resolve or had to choose (a name defined
+  // twice, a member on a story that does not exist, ...).
+  std::vector<Warning> warnings;
+  // What the file gives that the building does not keep, counted with the
+  // first assign or load lines: point springs, diaphragm assigns, member
+  // offsets and rigid zones, property modifiers, and every load (the DEAD
+  // and LIVE uniform loads on members and shells are also kept on them).
+  Warning springs, diaphragms, offsets, modifiers, loads;
 };
 
 }  // namespace corvane

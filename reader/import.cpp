@@ -5,29 +5,86 @@
 #include "reader/sections.h"
 #include "reader/units.h"
 #include "reader/version9/reader.h"
+#include "text/error.h"
 #include "text/format.h"
 
 namespace corvane {
 namespace {
+
+constexpr std::string_view kStoriesHeader = "$ STORIES - IN SEQUENCE FROM TOP";
 
 void ReadVersion9Layout(const Lines& lines, Linker& link) {
   version9::Reader r(lines, link);
   ReadSectionsInOrder(r);
 }
 
+std::string_view Trimmed(std::string_view line) {
+  while (!line.empty() && static_cast<unsigned char>(line.back()) <= ' ') line.remove_suffix(1);
+  while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ') line.remove_prefix(1);
+  return line;
+}
+
+bool HasLine(const Lines& lines, std::string_view wanted) {
+  for (const std::string_view line : lines)
+    if (Trimmed(line) == wanted) return true;
+  return false;
+}
+
+// The start of a line for a message: its first 60 bytes without the blanks
+// around them, cut before a UTF-8 character that does not fit whole.
+std::string StartOf(std::string_view line) {
+  line = Trimmed(line);
+  if (line.size() <= 60) return std::string(line);
+  size_t end = 60;
+  while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+  return std::string(Trimmed(line.substr(0, end))) + " ...";
+}
+
+// The error with the place it was met: the file line and its start, or,
+// for a file without stories, what kind of file was expected.
+Error WithPlace(const Error& error, const Lines& lines, std::int32_t line) {
+  std::string message = error.what();
+  if (line > 0 && static_cast<size_t>(line) <= lines.size()) {
+    message += Format("\n第 %D 行: %S", {line, StartOf(lines[static_cast<size_t>(line - 1)])});
+  } else if (!HasLine(lines, kStoriesHeader)) {
+    message += Format("\n这不是 ETABS 的 e2k 模型文件: 没有 \"%S\" 一节", {kStoriesHeader});
+  }
+  return Error(message);
+}
+
+// The UNITS line of the file's controls, 0 when there is none.
+std::int32_t UnitsLine(const Lines& lines) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (Trimmed(lines[i]).starts_with("UNITS")) return static_cast<std::int32_t>(i + 1);
+  return 0;
+}
+
 }  // namespace
 
 Building ImportModel(const Lines& lines, LogSink& log) {
   log.Append("导入ETABS模型");
-  const FileUnits units = ReadFileUnits(lines);
+  FileUnits units;
+  try {
+    units = ReadFileUnits(lines);
+  } catch (const Error& error) {
+    throw WithPlace(error, lines, UnitsLine(lines));
+  }
   const bool newer = IsNewerLayout(lines);
   Linker link(newer ? FileLayout::kNewer : FileLayout::kVersion9, log);
-  if (newer) {
-    ReadNewerLayout(lines, link, units);
-  } else {
-    ReadVersion9Layout(lines, link);
+  try {
+    if (newer) {
+      ReadNewerLayout(lines, link, units);
+    } else {
+      ReadVersion9Layout(lines, link);
+    }
+  } catch (const Error& error) {
+    throw WithPlace(error, lines, link.currentLine());
   }
+  if (!HasLine(lines, "$ END OF MODEL FILE")) link.warnings()["file-cut-short"].count = 1;
   Building building = std::move(link.building());
+  building.warnings = link.warnings().List();
+  building.forceUnit = units.force;
+  building.lengthUnit = units.length;
   // The stream is always in kN and m; a file in other units is converted
   // once it is read, and the log says so.
   if (!units.IsKilonewtonMetre()) {
@@ -37,6 +94,7 @@ Building ImportModel(const Lines& lines, LogSink& log) {
   log.Append("");
   log.Append("================================================");
   log.Append("导入模型完成");
+  for (const Warning& warning : building.warnings) log.Append(WarningLine(warning));
   return building;
 }
 

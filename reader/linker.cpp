@@ -17,12 +17,20 @@ namespace {
 constexpr unsigned long long kMaxTableBytes = 1ULL << 30;
 
 // Indexes number records from 1, so that 0 can say "not found"; the building
-// numbers them from 0.
+// numbers them from 0. A name given twice is a warning: the later record
+// is the one every lookup finds.
 template <class Record>
-NameIndex IndexByName(const std::vector<Record>& records) {
+NameIndex IndexByName(const std::vector<Record>& records, Warning& duplicates) {
   NameIndex index;
   index.Reset(static_cast<std::int32_t>(records.size()));
   for (size_t i = 0; i < records.size(); ++i) index.Add(records[i].name, static_cast<std::int32_t>(i + 1));
+  for (size_t i = 0; i < records.size(); ++i) {
+    const std::int32_t last = index.Last(records[i].name);
+    if (last != static_cast<std::int32_t>(i + 1)) {
+      const auto& later = records[static_cast<size_t>(last - 1)];
+      duplicates.Add(later.name, later.line);
+    }
+  }
   return index;
 }
 
@@ -69,21 +77,24 @@ void Linker::SetStories(std::vector<Story> stories) {
   std::vector<Story>& s = building_.stories;
   for (size_t k = 1; k < s.size(); ++k)
     s[k].elevation = StoreDouble(static_cast<Extended>(s[k - 1].elevation) + s[k].height);
-  stories_ = IndexByName(s);
+  stories_ = IndexByName(s, warnings_["duplicate-name"]);
   Log(Format("导入楼层信息 NSTORY = %D", {static_cast<std::int32_t>(s.size()) - 1}));
 }
 
 void Linker::SetMaterials(std::vector<Material> materials) {
   building_.materials = std::move(materials);
-  materials_ = IndexByName(building_.materials);
+  materials_ = IndexByName(building_.materials, warnings_["duplicate-name"]);
   Log(Format("导入材料信息 NMAT = %D", {static_cast<std::int32_t>(building_.materials.size())}));
 }
 
 void Linker::SetFrameSections(std::vector<FrameSection> sections) {
   building_.frameSections = std::move(sections);
-  for (FrameSection& section : building_.frameSections)
+  for (FrameSection& section : building_.frameSections) {
     section.material = Found(materials_.Last(section.materialName));
-  sections_ = IndexByName(building_.frameSections);
+    if (section.material == kNone && !section.materialName.empty())
+      warnings_["unknown-material"].Add(section.name, section.line);
+  }
+  sections_ = IndexByName(building_.frameSections, warnings_["duplicate-name"]);
   Log(Format("导入框架截面信息 NFrameSec = %D", {static_cast<std::int32_t>(building_.frameSections.size())}));
 }
 
@@ -95,10 +106,11 @@ double Linker::Level(std::int32_t story, std::int32_t point) const {
 
 void Linker::SetPoints(std::vector<PlanPoint> points, std::int32_t listed) {
   building_.points = std::move(points);
-  points_ = IndexByName(building_.points);
+  points_ = IndexByName(building_.points, warnings_["duplicate-name"]);
   const auto pointCount = static_cast<std::int32_t>(building_.points.size());
   const auto storyCount = static_cast<std::int32_t>(building_.stories.size());
   Log(Format("导入平面结点 NNode = %D", {listed}));
+  At(0);
   // Room for one level more than there are, as the joint table always had.
   CheckTableSize((static_cast<long long>(storyCount) + 1) * listed + 1, sizeof(Joint));
   std::vector<Joint>& joints = building_.joints;
@@ -157,6 +169,8 @@ void Linker::AddSupport(const ParsedSupport& parsed) {
     const PlanPoint& point = building_.points[static_cast<size_t>(n)];
     support.joint = Found(joints_.Last({point.x, point.y, Level(s, n)}));
   }
+  if (n == kNone || !storyFound || support.joint == kNone)
+    warnings_["support-without-joint"].Add(support.pointName, support.line);
   building_.supports.push_back(std::move(support));
 }
 
@@ -172,7 +186,7 @@ void Linker::EndLines(std::int32_t listed) {
     lineObjects_.push_back({line.kind, Found(points_.Last(line.firstPoint)),
                             Found(points_.Last(line.secondPoint)), line.drop});
   }
-  lines_ = IndexByName(parsedLines_);
+  lines_ = IndexByName(parsedLines_, warnings_["duplicate-name"]);
   building_.lineObjects = static_cast<std::int32_t>(parsedLines_.size());
   Log(Format("导入线单元几何信息 Nline = %D", {listed}));
 }
@@ -185,6 +199,7 @@ void Linker::EndAreas(std::int32_t listed) {
     Area area{};
     area.kind = ShellKindOf(parsed.kind, ShellKind::kOther);
     area.kindKnown = ShellKindOf(parsed.kind, ShellKind::kWall) == ShellKindOf(parsed.kind, ShellKind::kFloor);
+    area.opening = parsed.kind == "OPENING";
     area.pointCount = parsed.pointCount;
     for (int c = 0; c < 4; ++c) {
       area.points[c] = c < parsed.pointCount ? Found(points_.Last(parsed.points[static_cast<size_t>(c)])) : kNone;
@@ -192,14 +207,18 @@ void Linker::EndAreas(std::int32_t listed) {
     }
     areaObjects_.push_back(area);
   }
-  areas_ = IndexByName(parsedAreas_);
+  areas_ = IndexByName(parsedAreas_, warnings_["duplicate-name"]);
   building_.areaObjects = static_cast<std::int32_t>(parsedAreas_.size());
   Log(Format("导入面单元几何信息 NArea = %D", {listed}));
 }
 
 void Linker::SetShellProperties(std::vector<ShellProperty> properties) {
   building_.shellProperties = std::move(properties);
-  properties_ = IndexByName(building_.shellProperties);
+  properties_ = IndexByName(building_.shellProperties, warnings_["duplicate-name"]);
+  for (const ShellProperty& property : building_.shellProperties) {
+    if (!property.materialName.empty() && !materials_.Contains(property.materialName))
+      warnings_["unknown-material"].Add(property.name, property.line);
+  }
   Log(Format("导入墙壳截面信息 NWsec = %D", {static_cast<std::int32_t>(building_.shellProperties.size())}));
 }
 
@@ -230,10 +249,12 @@ void Linker::AddMember(const ParsedMember& parsed) {
   member.line = parsed.line;
   bool storyFound = false;
   member.story = StoryOf(parsed.storyName, storyFound);
+  std::int32_t lineFound = kNone;  // the last line object of the name
   if (layout_ == FileLayout::kVersion9) {
     const std::vector<Story>& stories = building_.stories;
     lines_.ForEach(member.name, [&](std::int32_t number) {
-      const Line& line = lineObjects_[static_cast<size_t>(Found(number))];
+      lineFound = Found(number);
+      const Line& line = lineObjects_[static_cast<size_t>(lineFound)];
       const auto at = [&](std::int32_t point, double PlanPoint::*axis) {
         return point == kNone ? 0.0 : building_.points[static_cast<size_t>(point)].*axis;
       };
@@ -255,7 +276,7 @@ void Linker::AddMember(const ParsedMember& parsed) {
     member.jointJ = ConnectAt(member.endJ, true, endHints_[1]);
     // The orientation of a member with an angle needs an axis.
     if (parsed.hasAngle && member.endI == member.endJ) throw errors::InvalidOperation();
-  } else if (const std::int32_t line = Found(lines_.Last(member.name, lineHint_)); line != kNone) {
+  } else if (const std::int32_t line = lineFound = Found(lines_.Last(member.name, lineHint_)); line != kNone) {
     member.kind = lineObjects_[static_cast<size_t>(line)].kind;
     if (storyFound) {
       const PlacedEnds ends = PlaceByLevels(line, member.story);
@@ -279,7 +300,23 @@ void Linker::AddMember(const ParsedMember& parsed) {
   }, sectionHint_);
   member.releasedI = parsed.releasedI;
   member.releasedJ = parsed.releasedJ;
+  NoteMemberWarnings(member, storyFound, lineFound);
   building_.members.push_back(std::move(member));
+}
+
+// Why a member gets no line in the stream, the first reason that applies,
+// and a story or section that is not defined.
+void Linker::NoteMemberWarnings(const Member& member, bool storyFound, std::int32_t line) {
+  if (!storyFound) warnings_["member-unknown-story"].Add(member.name, member.line);
+  if (member.section == kNone) warnings_["member-unknown-section"].Add(member.name, member.line);
+  if (line == kNone) {
+    warnings_["member-unknown-line"].Add(member.name, member.line);
+  } else if (lineObjects_[static_cast<size_t>(line)].first == kNone ||
+             lineObjects_[static_cast<size_t>(line)].second == kNone) {
+    warnings_["member-unknown-point"].Add(member.name, member.line);
+  } else if (member.jointI == kNone || member.jointJ == kNone || member.jointI == member.jointJ) {
+    warnings_["member-without-line"].Add(member.name, member.line);
+  }
 }
 
 void Linker::EndMembers() {
@@ -294,13 +331,15 @@ void Linker::AddShell(const ParsedShell& parsed) {
   shell.story = StoryOf(parsed.storyName, storyFound);
   const std::vector<Story>& stories = building_.stories;
   Point3 corners[4];
+  std::int32_t areaFound = kNone;  // the last area object of the name
   if (layout_ == FileLayout::kVersion9) {
     // Every area of the name applies in turn; then a floor lies in its
     // story's level and a wall spans from the story below (corners 1 and 2)
     // up to its own story (corners 3 and 4). A point that was not found
     // stands at the origin; a wall on no story keeps its bottom at 0.
     areas_.ForEach(shell.name, [&](std::int32_t number) {
-      const Area& area = areaObjects_[static_cast<size_t>(Found(number))];
+      areaFound = Found(number);
+      const Area& area = areaObjects_[static_cast<size_t>(areaFound)];
       if (area.kindKnown) shell.kind = area.kind;
       shell.pointCount = area.pointCount;
       for (int c = 0; c < std::min(area.pointCount, 4); ++c) {
@@ -322,7 +361,7 @@ void Linker::AddShell(const ParsedShell& parsed) {
       corners[3].z = level;
     }
     for (int c = 0; c < 4; ++c) shell.joints[static_cast<size_t>(c)] = ConnectAt(corners[c], NamedInArea(shell, c), cornerHints_[c]);
-  } else if (const std::int32_t a = Found(areas_.Last(shell.name, areaHint_)); a != kNone) {
+  } else if (const std::int32_t a = areaFound = Found(areas_.Last(shell.name, areaHint_)); a != kNone) {
     // Each corner lies on the level its drop below the assigned story gives;
     // a corner whose point is not found or whose level is off the building
     // stays without a joint.
@@ -347,7 +386,37 @@ void Linker::AddShell(const ParsedShell& parsed) {
     if (const std::int32_t material = Found(materials_.Last(property.materialName)); material != kNone)
       shell.material = material;
   }, propertyHint_);
+  NoteShellWarnings(shell, storyFound, areaFound);
   building_.shells.push_back(std::move(shell));
+}
+
+// Why a shell gets no area in the stream, the first reason that applies,
+// and a story or property that is not defined.
+void Linker::NoteShellWarnings(const Shell& shell, bool storyFound, std::int32_t a) {
+  if (a != kNone && areaObjects_[static_cast<size_t>(a)].opening) return;  // an opening is no shell
+  if (!storyFound) warnings_["shell-unknown-story"].Add(shell.name, shell.line);
+  if (shell.property == kNone) warnings_["shell-unknown-property"].Add(shell.name, shell.line);
+  if (a == kNone) {
+    warnings_["shell-unknown-area"].Add(shell.name, shell.line);
+    return;
+  }
+  const Area& area = areaObjects_[static_cast<size_t>(a)];
+  for (int c = 0; c < std::min(area.pointCount, 4); ++c) {
+    if (area.points[c] == kNone) {
+      warnings_["shell-unknown-point"].Add(shell.name, shell.line);
+      return;
+    }
+  }
+  int named = 0;
+  for (int c = 0; c < 4; ++c) named += NamedInArea(shell, c) ? 1 : 0;
+  bool distinct = named > 0;
+  for (int c = 0; c < named; ++c) {
+    const std::int32_t j = shell.joints[static_cast<size_t>(c)];
+    if (j == kNone) distinct = false;
+    for (int other = 0; other < c; ++other)
+      if (shell.joints[static_cast<size_t>(other)] == j) distinct = false;
+  }
+  if (!distinct) warnings_["shell-without-area"].Add(shell.name, shell.line);
 }
 
 void Linker::EndShells() {

@@ -77,8 +77,20 @@ class Linker {
   void AddShellLoad(const ParsedLoad& load);
   void EndShellLoads();
 
-  void Log(std::string_view line) { log_.Append(line); }
+  // Lines of the file the layout passed over, and what assigns and loads
+  // give that the building does not keep (springs, diaphragms, offsets,
+  // modifiers, loads): noted for the warnings.
+  void NoteSkipped(std::string_view name, std::int32_t line) { warnings_["skipped-line"].Add(name, line); }
   Building& building() { return building_; }
+  // The warnings gathered so far: the import adds its own.
+  Warnings& warnings() { return warnings_; }
+
+  void Log(std::string_view line) { log_.Append(line); }
+
+  // The file line (from 1) the layout reads now, 0 between lines: an error
+  // names it.
+  void At(std::int32_t line) { at_ = line; }
+  std::int32_t currentLine() const { return at_; }
 
  private:
   // Members and shells are found for a load by their name and their story's
@@ -100,6 +112,9 @@ class Linker {
 
   struct PlacedEnds;
   PlacedEnds PlaceByLevels(std::int32_t line, std::int32_t story) const;
+  // `line` and `area`: the object the member or shell was placed by.
+  void NoteMemberWarnings(const Member& member, bool storyFound, std::int32_t line);
+  void NoteShellWarnings(const Shell& shell, bool storyFound, std::int32_t area);
 
   // The story of this name, 0 (the base) when there is none; `found` says
   // which. Version 9 never finds the base by name for a member or shell.
@@ -112,6 +127,8 @@ class Linker {
   FileLayout layout_;
   LogSink& log_;
   Building building_;
+  Warnings warnings_;
+  std::int32_t at_ = 0;
   NameIndex stories_, materials_, sections_, points_, lines_, areas_, properties_;
   JointIndex joints_;
   // The line and area objects, their points resolved: index in the plan's
@@ -123,6 +140,7 @@ class Linker {
   struct Area {
     ShellKind kind;
     bool kindKnown;
+    bool opening;
     std::int32_t pointCount;
     std::int32_t points[4];
     std::int32_t drops[4];

@@ -23,6 +23,7 @@ struct ParsedSupport {
 
 // A line object of the plan: its two points and the levels they lie on.
 struct ParsedLine {
+  std::int32_t line = 0;
   std::string name;
   MemberKind kind = MemberKind::kOther;
   std::string firstPoint, secondPoint;
@@ -33,6 +34,7 @@ struct ParsedLine {
 
 // An area object of the plan: up to four corners are kept.
 struct ParsedArea {
+  std::int32_t line = 0;
   std::string name;
   std::string kind;  // FLOOR, RAMP, PANEL, WALL or anything else
   std::int32_t pointCount = 0;

@@ -18,6 +18,7 @@ void ReadSectionsInOrder(Reader& r) {
   ReadLineLoads(r);
   ReadAreaAssigns(r);
   ReadAreaLoads(r);
+  ReadPointLoads(r);
 }
 
 }  // namespace corvane

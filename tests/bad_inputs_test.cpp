@@ -156,7 +156,31 @@ std::string Fill(std::string_view model, std::string_view slot, std::string_view
 
 std::string Fill(std::string_view slot = "", std::string_view word = "") { return Fill(kModel, slot, word); }
 
-// The log lines of a complete conversion of kModel.
+// The second line of an import error: "第 N 行: " and the start of line N
+// (from 1) of the file, without the blanks around it, its first 60 bytes
+// (without the blanks at their end) then " ..." when it is longer.
+std::string Place(const std::string& text, size_t line) {
+  const Lines lines = SplitIntoLines(text);
+  if (line == 0 || line > lines.size()) return "<no line " + std::to_string(line) + ">";
+  std::string_view start = lines[line - 1];
+  start.remove_prefix(std::min(start.find_first_not_of(' '), start.size()));
+  start = start.substr(0, start.find_last_not_of(' ') + 1);
+  std::string_view cut = start.substr(0, 60);
+  cut = cut.substr(0, cut.find_last_not_of(' ') + 1);  // no blanks before the dots
+  const std::string shown = start.size() > 60 ? std::string(cut) + " ..." : std::string(start);
+  return "第 " + std::to_string(line) + " 行: " + shown;
+}
+
+// The file line (from 1) that holds a slot of the model.
+size_t LineOfSlot(std::string_view model, std::string_view slot) {
+  const size_t at = model.find("{" + std::string(slot) + "=");
+  return at == std::string_view::npos ? 0 : static_cast<size_t>(std::count(model.begin(), model.begin() + static_cast<long>(at), '\n')) + 1;
+}
+
+// The models have no "$ END OF MODEL FILE" line: the import says so.
+constexpr const char* kCutShort = "警告: 文件不完整: 没有 \"$ END OF MODEL FILE\" 一行, 可能缺少后面的内容";
+
+// The log lines of a complete import of kModel.
 const Lines kFullLog = {
     "导入ETABS模型",
     "导入楼层信息 NSTORY = 2",
@@ -175,6 +199,7 @@ const Lines kFullLog = {
     "",
     "================================================",
     "导入模型完成",
+    kCutShort,
 };
 
 // How each kind of conversion answers each bad word. An optional number
@@ -359,6 +384,7 @@ const Lines kNewerFullLog = {
     "",
     "================================================",
     "导入模型完成",
+    kCutShort,
 };
 
 const struct Layout {
@@ -366,9 +392,12 @@ const struct Layout {
   std::string_view model;
   const Lines& log;
   std::span<const Slot> slots;
+  // The warning after the export: the stream writes no loads (the line and
+  // the area load, by their lines in the file).
+  const char* loads;
 } kLayouts[] = {
-    {"version 9", kModel, kFullLog, kSlots},
-    {"newer", kNewerModel, kNewerFullLog, kNewerSlots},
+    {"version 9", kModel, kFullLog, kSlots, "警告: 2 个荷载没有输出 (B1 第 42 行, F1 第 48 行)"},
+    {"newer", kNewerModel, kNewerFullLog, kNewerSlots, "警告: 2 个荷载没有输出 (B1 第 61 行, F1 第 64 行)"},
 };
 
 TEST_F(BadInputs, TheModelsThemselvesConvert) {
@@ -379,7 +408,8 @@ TEST_F(BadInputs, TheModelsThemselvesConvert) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with(Joined(layout.log) + "\n生成 ANSYS 命令流\n")) << run.out;
-    EXPECT_TRUE(run.out.ends_with("\n已经生成ANSYS INPUT文件至指定目录\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("\n已经生成ANSYS INPUT文件至指定目录\n" + std::string(layout.loads) + "\n"))
+        << run.out;
     EXPECT_EQ(Listing(), (std::vector<std::string>{"in.e2k", "out.ans"}));
     fs::remove(Path("out.ans"));
   }
@@ -392,7 +422,8 @@ TEST_F(BadInputs, BadNumbersInEveryPositionStopTheImport) {
         if (bad.word.empty() && !slot.last_word) continue;
         const std::string& message = bad.message[slot.kind];
         SCOPED_TRACE(std::string(layout.name) + ": " + slot.name + " = '" + bad.word + "'");
-        Write("in.e2k", Fill(layout.model, slot.name, bad.word));
+        const std::string text = Fill(layout.model, slot.name, bad.word);
+        Write("in.e2k", text);
         Write("out.ans", "previous stream\r\n");
         const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
         if (message.empty()) {  // a whole number in hexadecimal, an optional number left out
@@ -400,7 +431,8 @@ TEST_F(BadInputs, BadNumbersInEveryPositionStopTheImport) {
           EXPECT_EQ(run.status, 0);
           continue;
         }
-        EXPECT_EQ(run.err, message + ".\n");
+        // The message, then the line of the bad word.
+        EXPECT_EQ(run.err, message + ".\n" + Place(text, LineOfSlot(layout.model, slot.name)) + "\n");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out,
                   Joined(Lines(layout.log.begin(), layout.log.begin() + static_cast<long>(slot.log_lines))) + "\n");
@@ -415,9 +447,9 @@ TEST_F(BadInputs, CoordinatesTooLargeToRoundStopTheImport) {
   const struct {
     std::string word, err;
   } cases[] = {
-      {"1E17", "Invalid floating point operation.\n"},
-      {"-1E17", "Invalid floating point operation.\n"},
-      {"9.3E16", "Invalid floating point operation.\n"},
+      {"1E17", "Invalid floating point operation.\n第 19 行: POINT \"1\"  0 1E17\n"},
+      {"-1E17", "Invalid floating point operation.\n第 19 行: POINT \"1\"  0 -1E17\n"},
+      {"9.3E16", "Invalid floating point operation.\n第 19 行: POINT \"1\"  0 9.3E16\n"},
       {"9.2E16", ""},  // 100 times it still fits 64 bits
   };
   for (const auto& c : cases) {
@@ -449,14 +481,17 @@ TEST_F(BadInputs, BrokenFilesStopTheImport) {
   std::string nul_inside = model;
   nul_inside.insert(nul_inside.find(story_header) + 10, std::string(1, '\0'));
 
+  // A file without the story header is taken for some other kind of file.
+  const std::string not_e2k =
+      "Range check error.\n这不是 ETABS 的 e2k 模型文件: 没有 \"$ STORIES - IN SEQUENCE FROM TOP\" 一节\n";
   const struct {
     const char* what;
     std::string bytes;
     std::string err;
     Lines log;
   } cases[] = {
-      {"empty file", "", "Range check error.\n", {"导入ETABS模型"}},
-      {"no story header", no_stories, "Range check error.\n", {"导入ETABS模型"}},
+      {"empty file", "", not_e2k, {"导入ETABS模型"}},
+      {"no story header", no_stories, not_e2k, {"导入ETABS模型"}},
       {"story header at the first line", at_first_line, "Range check error.\n", {"导入ETABS模型"}},
       {"story header without an empty line after it",
        "$ File\n$ STORIES - IN SEQUENCE FROM TOP\n  STORY \"S1\"  HEIGHT 3\n  STORY \"BASE\"  ELEV 0",
@@ -464,11 +499,10 @@ TEST_F(BadInputs, BrokenFilesStopTheImport) {
       {"points header again at the end, without an empty line after it", model + "$ POINT COORDINATES\n  POINT \"9\"  1 1\n",
        "Range check error.\n", Lines(kFullLog.begin(), kFullLog.begin() + 4)},
       {"story header directly followed by the empty line", header_then_empty,
-       "'FROM' is not a valid floating point value.\n", {"导入ETABS模型"}},
-      {"NUL inside the story header", nul_inside, "Range check error.\n", {"导入ETABS模型"}},
-      {"binary bytes", binary, "Range check error.\n", {"导入ETABS模型"}},
-      {"one line of 100000 characters", std::string(100000, 'x'),
-       "Range check error.\n", {"导入ETABS模型"}},
+       "'FROM' is not a valid floating point value.\n第 2 行: $ STORIES - IN SEQUENCE FROM TOP\n", {"导入ETABS模型"}},
+      {"NUL inside the story header", nul_inside, not_e2k, {"导入ETABS模型"}},
+      {"binary bytes", binary, not_e2k, {"导入ETABS模型"}},
+      {"one line of 100000 characters", std::string(100000, 'x'), not_e2k, {"导入ETABS模型"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -596,7 +630,7 @@ TEST_F(BadInputs, WrongArgumentsPrintTheUsage) {
            {}, {Path("in.e2k")}, {Path("in.e2k"), Path("out.ans"), "x"}, {"", Path("out.ans")},
            {Path("in.e2k"), ""}, {"-v", Path("out.ans")}}) {
     const CliResult run = Convert(args);
-    EXPECT_EQ(run.err, "usage: corvane-convert INPUT.e2k OUTPUT.ans\n");
+    EXPECT_EQ(run.err, "usage: corvane-convert [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
   }

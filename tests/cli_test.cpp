@@ -42,7 +42,7 @@ TEST_F(Cli, WrongArgumentsPrintTheUsage) {
   for (const auto& args : std::vector<std::vector<std::string>>{{}, {"a.e2k"}, {"a", "b", "c"}, {"-x", "b"}}) {
     const CliRun run = Convert(args);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "usage: corvane-convert INPUT.e2k OUTPUT.ans\n");
+    EXPECT_EQ(run.err, "usage: corvane-convert [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans\n");
   }
   const CliRun help = Convert({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -54,7 +54,12 @@ TEST_F(Cli, ConvertsAndPrintsTheLog) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "导入ETABS模型");
-  EXPECT_TRUE(run.out.ends_with("已经生成ANSYS INPUT文件至指定目录\n"));
+  // The closing lines, then what the stream leaves out of the example.
+  EXPECT_TRUE(run.out.ends_with("已经生成ANSYS INPUT文件至指定目录\n"
+                                "警告: 2 个框架单元的端部释放没有输出 (B1 第 63 行, B2 第 64 行)\n"
+                                "警告: 1 个刚性隔板指定没有输出 (3 第 48 行)\n"
+                                "警告: 2 个荷载没有输出 (B1 第 70 行, B1 第 71 行)\n"))
+      << run.out;
   EXPECT_TRUE(fs::exists(Path("frame.ans")));
 }
 
@@ -62,7 +67,7 @@ TEST_F(Cli, AnImportErrorWritesNoOutputAndKeepsTheLogSoFar) {
   Write("bad.e2k", WithStories("  STORY S1  HEIGHT 3,5\n  STORY BASE  ELEV 0\n"));
   const CliRun run = Convert({Path("bad.e2k"), Path("bad.ans")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "'3,5' is not a valid floating point value.\n");
+  EXPECT_EQ(run.err, "'3,5' is not a valid floating point value.\n第 4 行: STORY S1  HEIGHT 3,5\n");
   EXPECT_EQ(run.out, "导入ETABS模型\n");
   EXPECT_FALSE(fs::exists(Path("bad.ans")));
 }

@@ -64,10 +64,11 @@ TEST(Points, FailuresStopTheImport) {
     const Lines& log;
   } cases[] = {
       {"bad coordinate", "$ POINT COORDINATES\n  POINT 1  0 0\n  POINT 2  1,5 0\n\n",
-       "'1,5' is not a valid floating point value", kLogBeforePoints},
-      {"short line", "$ POINT COORDINATES\n  POINT 1  0\n\n", "'' is not a valid floating point value", kLogBeforePoints},
+       "'1,5' is not a valid floating point value\n第 10 行: POINT 2  1,5 0", kLogBeforePoints},
+      {"short line", "$ POINT COORDINATES\n  POINT 1  0\n\n",
+       "'' is not a valid floating point value\n第 9 行: POINT 1  0", kLogBeforePoints},
       {"coordinate too large to round", "$ POINT COORDINATES\n  POINT 1  1E17 0\n\n",
-       "Invalid floating point operation", kLogBeforePoints},
+       "Invalid floating point operation\n第 9 行: POINT 1  1E17 0", kLogBeforePoints},
       {"no points section", "", "Range check error", atJoints},
       {"header without an empty line after it", "$ POINT COORDINATES\n  POINT 1  0 0", "Range check error", kLogBeforePoints},
   };
@@ -189,7 +190,8 @@ TEST(FrameSections, MissingDimensionStopsTheImport) {
   EXPECT_EQ(s.Import(TwoStories("$ FRAME SECTIONS\n"
                                 "  FRAMESECTION  \"A\"  MATERIAL \"C\"  SHAPE \"Circle\"  D 0.5\n"
                                 "  FRAMESECTION  \"B\"  MATERIAL \"C\"  SHAPE \"Rectangular\"  D 0.6\n\n")),
-            "'' is not a valid floating point value");
+            "'' is not a valid floating point value\n"
+            "第 10 行: FRAMESECTION  \"B\"  MATERIAL \"C\"  SHAPE \"Rectangular\"  D 0.6");
   EXPECT_EQ(s.log.lines, Lines(kLogBeforePoints.begin(), kLogBeforePoints.begin() + 3));
   EXPECT_FALSE(s.building.has_value());
 }
@@ -411,11 +413,11 @@ TEST(LineAssigns, FailuresStopTheImport) {
     std::string error;
   } cases[] = {
       {"angle with coinciding ends", "  LINEASSIGN  \"B1\"  \"S1\"  SECTION \"W\"\n  LINEASSIGN  \"XX\"  \"S1\"  SECTION \"W\"  ANG  0\n",
-       "Invalid floating point operation"},
+       "Invalid floating point operation\n第 31 行: LINEASSIGN  \"XX\"  \"S1\"  SECTION \"W\"  ANG  0"},
       {"angle that is no number", "  LINEASSIGN  \"B1\"  \"S1\"  SECTION \"W\"  ANG  right\n",
-       "'right' is not a valid floating point value"},
+       "'right' is not a valid floating point value\n第 30 行: LINEASSIGN  \"B1\"  \"S1\"  SECTION \"W\"  ANG  right"},
       {"comma in the angle", "  LINEASSIGN  \"B1\"  \"S1\"  SECTION \"W\"  ANG  0,5\n",
-       "'0,5' is not a valid floating point value"},
+       "'0,5' is not a valid floating point value\n第 30 行: LINEASSIGN  \"B1\"  \"S1\"  SECTION \"W\"  ANG  0,5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -469,7 +471,8 @@ TEST(LineLoads, BadValueOfAMatchingLoadStopsTheImport) {
   EXPECT_EQ(s.Import(FrameModel("  LINEASSIGN  \"B1\"  \"S1\"  SECTION \"W\"  ANG  0\n",
                                 "$ LINE OBJECT LOADS\n"
                                 "  LINELOAD  \"B1\"  \"S1\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"\n\n")),
-            "'' is not a valid floating point value");
+            "'' is not a valid floating point value\n"
+            "第 33 行: LINELOAD  \"B1\"  \"S1\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"");
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ TEST(FuzzRegressions, ReplayWithTheirOutcomes) {
                    // members beside a table sized afresh for fewer lines: the
                    // export read past the table. A stopped import now leaves
                    // no building, and nothing is exported.
-                   {"stopped-line-assigns-then-export.e2k", {"Invalid floating point operation", ""}},
+                   {"stopped-line-assigns-then-export.e2k",
+                    {"Invalid floating point operation\n第 31 行: LINEASSIGN  \"C1\"  \"S1\"  SECTION \"R\"  ANG  0", ""}},
                    // A drop of -2147483648 stories: the level of the line's
                    // first point, and of the area's corner, overflowed 32
                    // bits.
@@ -93,7 +94,7 @@ TEST(FuzzRegressions, StoppedLineAssignsLeaveNoBuildingToExport) {
   ASSERT_EQ(s.Import(ReadFileBytes(SourcePath("examples/frame.e2k"))), "");
   ASSERT_EQ(s.model().members.size(), 17u);
   EXPECT_EQ(s.Import(ReadFileBytes(SourcePath("fuzz/regressions/stopped-line-assigns-then-export.e2k"))),
-            "Invalid floating point operation");
+            "Invalid floating point operation\n第 31 行: LINEASSIGN  \"C1\"  \"S1\"  SECTION \"R\"  ANG  0");
   EXPECT_FALSE(s.building.has_value());
   EXPECT_EQ(s.log.lines.back(), "导入墙壳截面信息 NWsec = 1");
 }

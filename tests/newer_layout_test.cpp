@@ -199,7 +199,11 @@ TEST(NewerLayout, LogsTheSectionsAsTheOlderLayoutDoes) {
                                 "导入线单元几何信息 Nline = 5", "导入面单元几何信息 NArea = 3",
                                 "导入墙壳截面信息 NWsec = 3", "导入框架单元信息 NFrame = 6", "导入框架单元的荷载",
                                 "导入墙板单元信息 NShell = 5", "导入面单元的荷载", "",
-                                "================================================", "导入模型完成"}));
+                                "================================================", "导入模型完成",
+                                // W1 on the base reaches below it; B1's line on Level 2 gives
+                                // offsets and no section.
+                                "警告: 1 个墙板单元的角点没有各自的结点, 没有输出 (W1 第 84 行)",
+                                "警告: 1 行指定没有截面, 没有读取 (B1 第 77 行)"}));
 }
 
 TEST(NewerLayout, StoriesMaterialsSectionsAndShellProperties) {
@@ -775,7 +779,7 @@ TEST(NewerLayout, SectionsThatAreMissingOrOfOtherKinds) {
     SCOPED_TRACE("a word that is not a number");
     Session s;
     EXPECT_EQ(s.Import(header + "$ POINT COORDINATES\n  POINT \"1\"  0 north \n"),
-              "'north' is not a valid floating point value");
+              "'north' is not a valid floating point value\n第 9 行: POINT \"1\"  0 north");
   }
 }
 

@@ -79,7 +79,8 @@ TEST(AreaConnectivities, CornersFromPlanPointsInLineOrder) {
 
 TEST(AreaConnectivities, FailuresAndAbsence) {
   Session s;
-  EXPECT_EQ(s.Import(ShellModel("  AREA \"F1\"  FLOOR  4.0  \"1\"\n", "", "")), "'4.0' is not a valid integer value");
+  EXPECT_EQ(s.Import(ShellModel("  AREA \"F1\"  FLOOR  4.0  \"1\"\n", "", "")),
+            "'4.0' is not a valid integer value\n第 19 行: AREA \"F1\"  FLOOR  4.0  \"1\"");
   ASSERT_EQ(s.log.lines.size(), 8u);
   EXPECT_EQ(s.log.lines.back(), "导入线单元几何信息 Nline = -1");
   EXPECT_FALSE(s.building.has_value());
@@ -112,7 +113,7 @@ TEST(ShellProperties, NameMaterialAndThicknessOfAcceptedLines) {
 TEST(ShellProperties, FailuresAndAbsence) {
   Session s;
   EXPECT_EQ(s.Import(ShellModel("", "  SHELLPROP  \"W\"  MATERIAL \"C40\"  TB\n", "")),
-            "'' is not a valid floating point value");
+            "'' is not a valid floating point value\n第 21 行: SHELLPROP  \"W\"  MATERIAL \"C40\"  TB");
   ASSERT_EQ(s.log.lines.size(), 9u);
   EXPECT_EQ(s.log.lines.back(), "导入面单元几何信息 NArea = 0");
   EXPECT_FALSE(s.building.has_value());
@@ -248,7 +249,9 @@ TEST(AreaLoads, UniformDeadAndLiveByNameAndStory) {
   EXPECT_EQ(s.Import(ShellModel(kAreas, kProperties, "  AREAASSIGN  \"F3\"  \"S1\"  SECTION \"SLAB1\"\n",
                                 "$ AREA OBJECT LOADS\n"
                                 "  AREALOAD  \"F3\"  \"S1\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL 1,8\n\n")),
-            "'1,8' is not a valid floating point value");
+            // The line is longer than 60 bytes: its start, then " ...".
+            "'1,8' is not a valid floating point value\n"
+            "第 36 行: AREALOAD  \"F3\"  \"S1\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  F ...");
 }
 
 }  // namespace

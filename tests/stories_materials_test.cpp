@@ -59,19 +59,20 @@ TEST(Stories, FailuresStopTheImport) {
     std::string error;
     Lines log;
   } cases[] = {
-      {"no story header", "$ X\n\n  STORY A HEIGHT 3\n\n", "Range check error", {"导入ETABS模型"}},
+      {"no story header", "$ X\n\n  STORY A HEIGHT 3\n\n",
+       "Range check error\n这不是 ETABS 的 e2k 模型文件: 没有 \"$ STORIES - IN SEQUENCE FROM TOP\" 一节", {"导入ETABS模型"}},
       {"header without an empty line after it",
        "$ X\n\n$ STORIES - IN SEQUENCE FROM TOP\n  STORY A  HEIGHT 3\n  STORY BASE  ELEV 0",
        "Range check error", {"导入ETABS模型"}},
       {"header directly followed by the empty line",
-       "$ X\n\n$ STORIES - IN SEQUENCE FROM TOP\n\n", "'FROM' is not a valid floating point value",
-       {"导入ETABS模型"}},
+       "$ X\n\n$ STORIES - IN SEQUENCE FROM TOP\n\n",
+       "'FROM' is not a valid floating point value\n第 3 行: $ STORIES - IN SEQUENCE FROM TOP", {"导入ETABS模型"}},
       {"header on the first line", "$ STORIES - IN SEQUENCE FROM TOP\n  STORY BASE  ELEV 0\n\n",
        "Range check error", {"导入ETABS模型"}},
       {"bad height", WithStories("  STORY S2  HEIGHT 3\n  STORY S1  HEIGHT 3,5\n  STORY BASE  ELEV 0\n"),
-       "'3,5' is not a valid floating point value", {"导入ETABS模型"}},
+       "'3,5' is not a valid floating point value\n第 5 行: STORY S1  HEIGHT 3,5", {"导入ETABS模型"}},
       {"short base line", WithStories("  STORY S1  HEIGHT 3\n  STORY BASE\n"),
-       "'' is not a valid floating point value", {"导入ETABS模型"}},
+       "'' is not a valid floating point value\n第 5 行: STORY BASE", {"导入ETABS模型"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,11 +91,11 @@ TEST(Stories, BadHeightStopsTheImportFromTheBaseUp) {
     const char* error;
   } cases[] = {
       {"  STORY S3  HEIGHT 3\n  STORY S2  HEIGHT x\n  STORY S1  HEIGHT 3\n  STORY BASE  ELEV 0\n",
-       "'x' is not a valid floating point value"},
+       "'x' is not a valid floating point value\n第 5 行: STORY S2  HEIGHT x"},
       {"  STORY S3  HEIGHT y\n  STORY S2  HEIGHT x\n  STORY S1  HEIGHT 3\n  STORY BASE  ELEV 0\n",
-       "'x' is not a valid floating point value"},
+       "'x' is not a valid floating point value\n第 5 行: STORY S2  HEIGHT x"},
       {"  STORY S3  HEIGHT y\n  STORY S2  HEIGHT 3\n  STORY S1  HEIGHT x\n  STORY BASE  ELEV 0\n",
-       "'x' is not a valid floating point value"},
+       "'x' is not a valid floating point value\n第 6 行: STORY S1  HEIGHT x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stories);
@@ -139,7 +140,8 @@ TEST(Materials, BadNumberStopsTheImportAfterTheStories) {
   EXPECT_EQ(s.Import(WithStories("  STORY BASE  ELEV 0\n",
                                  "$ MATERIAL PROPERTIES\n  MATERIAL  \"A\"  M 2  W 1  TYPE \"I\"  E bad  U 0.2\n\n"
                                  "$ POINT COORDINATES\n\n")),
-            "'bad' is not a valid floating point value");
+            "'bad' is not a valid floating point value\n"
+            "第 7 行: MATERIAL  \"A\"  M 2  W 1  TYPE \"I\"  E bad  U 0.2");
   EXPECT_EQ(s.log.lines, (Lines{"导入ETABS模型", "导入楼层信息 NSTORY = 0"}));
   EXPECT_FALSE(s.building.has_value());
 }
@@ -167,7 +169,8 @@ TEST(Import, LogsEverySectionAndTheClosingBlock) {
                    "导入结点约束 NFix = 0", "导入线单元几何信息 Nline = -1", "导入面单元几何信息 NArea = -1",
                    "导入墙壳截面信息 NWsec = 0", "导入框架单元信息 NFrame = 0", "导入框架单元的荷载",
                    "导入墙板单元信息 NShell = 0", "导入面单元的荷载", "",
-                   "================================================", "导入模型完成"}));
+                   "================================================", "导入模型完成",
+                   "警告: 文件不完整: 没有 \"$ END OF MODEL FILE\" 一行, 可能缺少后面的内容"}));
 }
 
 }  // namespace

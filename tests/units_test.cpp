@@ -140,9 +140,9 @@ TEST(Units, AnUnknownUnitStopsTheImport) {
     const char* units;
     const char* error;
   } cases[] = {
-      {"\"FURLONG\"  \"M\"", "'FURLONG' is not a known unit"},
-      {"\"KN\"  \"CUBIT\"", "'CUBIT' is not a known unit"},
-      {"", "'' is not a known unit"},
+      {"\"FURLONG\"  \"M\"", "'FURLONG' is not a known unit\n第 2 行: UNITS  \"FURLONG\"  \"M\""},
+      {"\"KN\"  \"CUBIT\"", "'CUBIT' is not a known unit\n第 2 行: UNITS  \"KN\"  \"CUBIT\""},
+      {"", "'' is not a known unit\n第 2 行: UNITS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.units);
@@ -173,7 +173,9 @@ TEST(Units, Version9LayoutInPoundsAndInches) {
                      "$ LINE CONNECTIVITIES\n  LINE  \"C1\"  COLUMN  \"2\"  \"2\"  1\n\n"
                      "$ LINE ASSIGNS\n  LINEASSIGN  \"C1\"  \"STORY1\"  SECTION \"TUBE\"  ANG  90\n\n"),
             "");
-  EXPECT_EQ(s.log.lines[s.log.lines.size() - 4], "单位换算: LB, IN -> KN, M");
+  EXPECT_EQ(Lines(s.log.lines.end() - 5, s.log.lines.end()),
+            (Lines{"单位换算: LB, IN -> KN, M", "", "================================================", "导入模型完成",
+                   "警告: 文件不完整: 没有 \"$ END OF MODEL FILE\" 一行, 可能缺少后面的内容"}));
   const std::string stream = s.Stream();
   for (const char* line : {"R,2001,0.20320", "MP,EX,1,2.0000E+008", "MP,DENS,1,7.8500E+000",
                            "SECDATA,2.032E-001,3.048E-001,9.525E-003,9.525E-003,1.270E-002,1.270E-002,",

@@ -43,8 +43,12 @@ Error NothingToExport() {
 }  // namespace errors
 
 std::string UserMessage(std::string_view message) {
-  std::string text(message);
+  // The first line is the sentence; a second one, where there is one, says
+  // where in the file the error was met.
+  const size_t end = message.find('\n');
+  std::string text(message.substr(0, end));
   if (text.empty() || text.back() != '.') text += '.';
+  if (end != std::string_view::npos) text.append(message.substr(end));
   return text;
 }
 

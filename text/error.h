@@ -29,7 +29,8 @@ Error UnknownUnit(std::string_view unit);  // '%s' is not a known unit
 Error NothingToExport();
 }  // namespace errors
 
-// The message with a full stop added unless it already ends in one.
+// The message with a full stop added to its first line unless that already
+// ends in one; a second line (the place in the file) follows as it is.
 std::string UserMessage(std::string_view message);
 
 }  // namespace corvane

@@ -43,6 +43,8 @@ struct Scanner {
   void EmptyWords(int last);
 
   const std::string& Word(int k) const { return Tokens[static_cast<size_t>(k)]; }
+  // Every word after this one is empty.
+  int LastWord() const { return filled_; }
 
  private:
   int filled_ = 0;  // every word above this one is empty

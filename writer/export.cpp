@@ -91,6 +91,7 @@ void SaveStream(const Lines& stream, const std::string& path, LogSink& log) {
 
 void ExportAnsys(const Building& building, const std::string& path, LogSink& log) {
   SaveStream(BuildStream(building, log), path, log);
+  LogStreamWarnings(building, log);
 }
 
 }  // namespace corvane

@@ -1,3 +1,4 @@
+#include "writer/export.h"
 #include "writer/steps.h"
 #include "writer/orientation.h"
 
@@ -16,9 +17,10 @@ void WriteFrameMembers(ExportContext& ctx) {
   ctx.Log("(6)生成方向结点KEYPOINT");
   ctx.Out("!key point for frame Output");
   OrientationPoints orientation;
+  const std::int32_t base = OrientationKeypointBase(ctx.building);
   for (size_t k = 0; k < members.size(); ++k) {
     const Point3 o = orientation.Of(members[k]);
-    ctx.Out("K,%D,%0.6E,%0.6E,%0.6E", {300000 + Number(static_cast<std::int32_t>(k)), o.x, o.y, o.z});
+    ctx.Out("K,%D,%0.6E,%0.6E,%0.6E", {base + Number(static_cast<std::int32_t>(k)), o.x, o.y, o.z});
   }
   ctx.Out("");
 
@@ -37,7 +39,7 @@ void WriteFrameMembers(ExportContext& ctx) {
     if (!HasLine(f)) continue;
     ++line;
     ctx.Out("LSEL,S,,,%d  $LATT,%d,,1,,%d,,%d",
-            {line, Number(f.material), 300000 + Number(static_cast<std::int32_t>(k)), Number(f.section)});
+            {line, Number(f.material), base + Number(static_cast<std::int32_t>(k)), Number(f.section)});
   }
   ctx.Out("LSEL,ALL $ESIZE,,1 $LMESH,ALL");
 }

@@ -18,24 +18,29 @@ std::string ErrorLine(const std::string& text) { return "error Corvane|" + text;
 
 TEST(WindowBadInputs, ImportStopsWithTheMessageAndTheLogSoFar) {
   const std::string stories = "$ F\n\n$ STORIES - IN SEQUENCE FROM TOP\n  STORY S1  HEIGHT 3\n  STORY BASE  ELEV 0\n\n";
+  // The second line of the box: where the import stopped, or what kind of
+  // file it expected.
+  const std::string not_e2k =
+      "Range check error.\n这不是 ETABS 的 e2k 模型文件: 没有 \"$ STORIES - IN SEQUENCE FROM TOP\" 一节";
   const struct {
     const char* what;
     std::string bytes;
     std::string error;
     Lines log;
   } cases[] = {
-      {"empty file", "", "Range check error.", {"导入ETABS模型"}},
-      {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "Range check error.", {"导入ETABS模型"}},
-      {"no story header", "$ F\n\n$ POINT COORDINATES\n  POINT 1  0 0\n\n", "Range check error.", {"导入ETABS模型"}},
+      {"empty file", "", not_e2k, {"导入ETABS模型"}},
+      {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), not_e2k, {"导入ETABS模型"}},
+      {"no story header", "$ F\n\n$ POINT COORDINATES\n  POINT 1  0 0\n\n", not_e2k, {"导入ETABS模型"}},
       {"story header on the first line", "$ STORIES - IN SEQUENCE FROM TOP\n  STORY BASE  ELEV 0\n\n",
        "Range check error.", {"导入ETABS模型"}},
-      {"comma in a coordinate", WithCommaInPoints(), "'6,25' is not a valid floating point value.",
+      {"comma in a coordinate", WithCommaInPoints(),
+       "'6,25' is not a valid floating point value.\n第 15 行: POINT \"2\"  6,25 0",
        Lines(kImportLog.begin(), kImportLog.begin() + 4)},
       {"coordinate too large to round", stories + "$ POINT COORDINATES\n  POINT 1  1E17 0\n\n",
-       "Invalid floating point operation.",
+       "Invalid floating point operation.\n第 8 行: POINT 1  1E17 0",
        {"导入ETABS模型", "导入楼层信息 NSTORY = 1", "导入材料信息 NMAT = 0", "导入框架截面信息 NFrameSec = 0"}},
       {"height of 1E400", "$ F\n\n$ STORIES - IN SEQUENCE FROM TOP\n  STORY S1  HEIGHT 1E400\n  STORY BASE  ELEV 0\n\n",
-       "Floating point overflow.", {"导入ETABS模型"}},
+       "Floating point overflow.\n第 4 行: STORY S1  HEIGHT 1E400", {"导入ETABS模型"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -58,7 +63,8 @@ TEST(WindowBadInputs, StoppedLineAssignsLeaveNothingToExport) {
   ASSERT_EQ(s.building()->members.size(), 17u);
   s.Import(s.Write("stopped.e2k",
                    FileBytes(std::string(CORVANE_SOURCE_DIR) + "/fuzz/regressions/stopped-line-assigns-then-export.e2k")));
-  EXPECT_EQ(s.platform.transcript.back(), ErrorLine("Invalid floating point operation."));
+  EXPECT_EQ(s.platform.transcript.back(),
+            ErrorLine("Invalid floating point operation.\n第 31 行: LINEASSIGN  \"C1\"  \"S1\"  SECTION \"R\"  ANG  0"));
   EXPECT_EQ(s.building(), nullptr);
   ASSERT_FALSE(s.platform.log.empty());
   EXPECT_EQ(s.platform.log.back(), "导入墙壳截面信息 NWsec = 1");

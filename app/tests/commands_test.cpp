@@ -197,9 +197,44 @@ TEST(WindowCommands, NumberErrorDuringImportLeavesTheLogUpToThatSection) {
   s.Import(input);
   EXPECT_EQ(s.platform.transcript,
             Transcript({kOpen, "busy", "clear log", "idle",
-                        "error Corvane|'6,25' is not a valid floating point value."}));
+                        "error Corvane|'6,25' is not a valid floating point value.\n第 15 行: POINT \"2\"  6,25 0"}));
   EXPECT_EQ(s.platform.log, Lines(kImportLog.begin(), kImportLog.begin() + 4));
   EXPECT_EQ(s.building(), nullptr);
+}
+
+// The error box shows the message with its full stop, then the line of the
+// file the import stopped on (or what kind of file it expected), as it is.
+TEST(WindowCommands, ErrorBoxShowsTheMessageAndWhereTheImportStopped) {
+  const std::string newer =
+      "$ File\n$ PROGRAM INFORMATION\n  PROGRAM  \"ETABS\"  VERSION \"20.2.0\"\n\n"
+      "$ STORIES - IN SEQUENCE FROM TOP\n  STORY \"L1\"  HEIGHT 3.5\n  STORY \"Base\"  ELEV 0\n\n"
+      "$ POINT COORDINATES\n  POINT \"1\"  0 0\n  POINT \"2\"  6 north\n\n";
+  std::string long_name;
+  for (int k = 0; k < 20; ++k) long_name += "楼";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string box;
+  } cases[] = {
+      {"version 9 layout", WithCommaInPoints(),
+       "'6,25' is not a valid floating point value.\n第 15 行: POINT \"2\"  6,25 0"},
+      {"newer layout", newer, "'north' is not a valid floating point value.\n第 11 行: POINT \"2\"  6 north"},
+      {"version 9 layout, line assigns", WithCommaInAngle(),
+       "'0,5' is not a valid floating point value.\n第 26 行: LINEASSIGN  \"B1\"  \"L1\"  SECTION \"C500\"  ANG  0,5"},
+      // Longer than 60 bytes: cut before the character that would not fit.
+      {"a long line", "$ F\n\n$ STORIES - IN SEQUENCE FROM TOP\n  STORY \"" + long_name + "\"  HEIGHT 3,5\n"
+                      "  STORY \"BASE\"  ELEV 0\n\n",
+       "'3,5' is not a valid floating point value.\n第 4 行: STORY \"" + long_name.substr(0, 17 * 3) + " ..."},
+      {"not an e2k file", "PK\x03\x04 an archive",
+       "Range check error.\n这不是 ETABS 的 e2k 模型文件: 没有 \"$ STORIES - IN SEQUENCE FROM TOP\" 一节"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowSession s;
+    s.Import(s.Write("bad.e2k", c.bytes));
+    EXPECT_EQ(s.platform.transcript, Transcript({kOpen, "busy", "clear log", "idle", "error Corvane|" + c.box}));
+    EXPECT_EQ(s.building(), nullptr);
+  }
 }
 
 // An import that stops on an error leaves nothing to export: the export
@@ -214,7 +249,8 @@ TEST(WindowCommands, ExportAfterAFailedImportIsRefused) {
     s.Import(s.Write("angle.e2k", WithCommaInAngle()));
     EXPECT_EQ(s.platform.transcript,
               Transcript({kOpen, "busy", "clear log", "idle",
-                          "error Corvane|'0,5' is not a valid floating point value."}));
+                          "error Corvane|'0,5' is not a valid floating point value.\n"
+                          "第 26 行: LINEASSIGN  \"B1\"  \"L1\"  SECTION \"C500\"  ANG  0,5"}));
     EXPECT_EQ(s.building(), nullptr);
     EXPECT_EQ(s.platform.log, StoppedInLineAssigns());
 

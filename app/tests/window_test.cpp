@@ -281,7 +281,10 @@ void WindowTest::importAndExportThroughTheDialogs() {
   QTest::mouseClick(window.findChild<QPushButton*>(U("Button2")), Qt::LeftButton);
   QVERIFY(!window.commands().lastStream().empty());
   QVERIFY(LogText(window).contains(U("\n导入模型完成\n生成 ANSYS 命令流\n")));
-  QVERIFY(LogText(window).endsWith(U("\n已经生成ANSYS INPUT文件至指定目录")));
+  // The closing lines, then what the stream leaves out of the example.
+  QVERIFY(LogText(window).contains(U("\n(10)生成节点约束\n=====================================\n"
+                                     "已经生成ANSYS INPUT文件至指定目录\n警告: ")));
+  QVERIFY(LogText(window).endsWith(U("\n警告: 2 个荷载没有输出 (B1 第 70 行, B1 第 71 行)")));
   QFile saved(output);
   QVERIFY(saved.open(QIODevice::ReadOnly));
   const QByteArray bytes = saved.readAll();
@@ -338,7 +341,7 @@ void WindowTest::errorBoxShowsTheMessageUnderTheTitle() {
   });
   QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
   QCOMPARE(caption, U("Corvane"));
-  QCOMPARE(text, U("'3,5' is not a valid floating point value."));
+  QCOMPARE(text, U("'3,5' is not a valid floating point value.\n第 4 行: STORY \"L1\"  HEIGHT 3,5"));
   QCOMPARE(icon, QMessageBox::Critical);
   QCOMPARE(cursor, nullptr);
   QCOMPARE(LogText(window), U("导入ETABS模型"));

@@ -27,6 +27,7 @@ void ReadLineConnectivities(Reader& r) {
     const KeywordLine& words = r.Split(i);
     if (words[0] != "LINE" || words.Quoted(0)) continue;
     ParsedLine line;
+    line.line = static_cast<std::int32_t>(i + 1);
     line.name = Name(words[1]);
     for (size_t k = 0; k < 4; ++k)
       if (words[2] == kKinds[k]) line.kind = static_cast<MemberKind>(k + 1);
@@ -53,6 +54,7 @@ void ReadAreaConnectivities(Reader& r) {
     const KeywordLine& words = r.Split(i);
     if (words[0] != "AREA" || words.Quoted(0)) continue;
     ParsedArea area;
+    area.line = static_cast<std::int32_t>(i + 1);
     area.name = Name(words[1]);
     area.kind = std::string(words[2]);
     area.pointCount = ReadWholeNumber(words[3]);

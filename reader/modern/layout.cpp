@@ -68,6 +68,7 @@ Reader::Reader(const Lines& fileLines, Linker& linker, const FileUnits& fileUnit
 }
 
 Body Reader::Find(std::string_view header) const {
+  link.At(0);
   const auto it = headers_.find(header);
   if (it == headers_.end()) return {};
   Body body{it->second + 1, it->second + 1};

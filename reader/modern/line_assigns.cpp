@@ -1,5 +1,6 @@
 #include <initializer_list>
 
+#include "reader/extras.h"
 #include "reader/modern/reader.h"
 
 namespace corvane::newer {
@@ -13,6 +14,7 @@ void ReadObjectLoads(Reader& r, std::initializer_list<std::string_view> headers,
     const Body body = r.Find(header);
     for (size_t i = body.first; i < body.end; ++i) {
       const KeywordLine& words = r.Split(i);
+      if (!words.Quoted(0) && words[0].ends_with("LOAD")) NoteLoad(r.link.building(), words[1], static_cast<std::int32_t>(i + 1));
       if (words.After("TYPE").text != "UNIFF") continue;
       const std::string_view loadCase = words.After("LC").text;
       const bool dead = SameCase(loadCase, "DEAD"), live = SameCase(loadCase, "LIVE");
@@ -34,8 +36,13 @@ void ReadLineAssigns(Reader& r) {
   r.link.ReserveMembers(body.size());
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
+    if (words[0] != "LINEASSIGN" || words.Quoted(0)) continue;
+    NoteAssignExtras(r.link.building(), {&words, nullptr}, static_cast<std::int32_t>(i + 1));
     const auto section = words.After("SECTION");
-    if (words[0] != "LINEASSIGN" || words.Quoted(0) || !section.found) continue;
+    if (!section.found) {
+      r.link.NoteSkipped(Name(words[1]), static_cast<std::int32_t>(i + 1));
+      continue;
+    }
     const std::string line = Name(words[1]), story = Name(words[2]), sectionName = Name(section.text);
     ParsedMember member;
     member.line = static_cast<std::int32_t>(i + 1);
@@ -72,12 +79,26 @@ void ReadAreaAssigns(Reader& r) {
   r.link.ReserveShells(body.size());
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
+    if (words[0] != "AREAASSIGN" || words.Quoted(0)) continue;
+    const bool extras = NoteAssignExtras(r.link.building(), {&words, nullptr}, static_cast<std::int32_t>(i + 1));
     const auto property = words.After("SECTION");
-    if (words[0] != "AREAASSIGN" || words.Quoted(0) || !property.found) continue;
+    if (!property.found) {
+      if (!extras) r.link.NoteSkipped(Name(words[1]), static_cast<std::int32_t>(i + 1));
+      continue;
+    }
     const std::string area = Name(words[1]), story = Name(words[2]), propertyName = Name(property.text);
     r.link.AddShell({static_cast<std::int32_t>(i + 1), area, story, propertyName});
   }
   r.link.EndShells();
+}
+
+// Point loads are not kept: each is noted as a load the streams leave out.
+void ReadPointLoads(Reader& r) {
+  const Body body = r.Find("$ POINT OBJECT LOADS");
+  for (size_t i = body.first; i < body.end; ++i) {
+    const KeywordLine& words = r.Split(i);
+    if (!words.Quoted(0) && words[0].ends_with("LOAD")) NoteLoad(r.link.building(), words[1], static_cast<std::int32_t>(i + 1));
+  }
 }
 
 void ReadAreaLoads(Reader& r) {

@@ -1,3 +1,4 @@
+#include "reader/extras.h"
 #include "reader/modern/reader.h"
 
 namespace corvane::newer {
@@ -13,6 +14,7 @@ void ReadPoints(Reader& r) {
     if (words[0] != "POINT" || words.Quoted(0)) continue;
     PlanPoint& point = points.emplace_back();
     point.name = Name(words[1]);
+    point.line = static_cast<std::int32_t>(i + 1);
     point.x = RoundToHundredths(words[2]);
     point.y = RoundToHundredths(words[3]);
     if (!words.Quoted(4) && LooksNumeric(words[4])) point.below = ReadReal(words[4]);
@@ -31,6 +33,7 @@ void ReadSupports(Reader& r) {
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
     if (words[0] != "POINTASSIGN" || words.Quoted(0)) continue;
+    NoteAssignExtras(r.link.building(), {&words, nullptr}, static_cast<std::int32_t>(i + 1));
     const auto restraint = words.After("RESTRAINT");
     if (!restraint.found) continue;
     const std::string point = Name(words[1]), story = Name(words[2]);

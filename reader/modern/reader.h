@@ -71,6 +71,7 @@ class Reader {
   // Empty when the header is absent.
   Body Find(std::string_view header) const;
   const KeywordLine& Split(size_t line) {
+    link.At(static_cast<std::int32_t>(line + 1));
     words.Split(lines[line]);
     return words;
   }
@@ -92,5 +93,6 @@ void ReadLineAssigns(Reader& r);
 void ReadLineLoads(Reader& r);
 void ReadAreaAssigns(Reader& r);
 void ReadAreaLoads(Reader& r);
+void ReadPointLoads(Reader& r);
 
 }  // namespace corvane::newer

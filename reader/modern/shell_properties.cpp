@@ -43,6 +43,7 @@ void ReadShellProperties(Reader& r) {
       if (words[0] != "SHELLPROP" || words.Quoted(0)) continue;
       const std::int32_t k = properties.NumberOf(Name(words[1]));
       ShellProperty& property = properties[k];
+      if (property.line == 0) property.line = static_cast<std::int32_t>(i + 1);
       Ranks& rank = ranks[static_cast<size_t>(k)];
       for (int key = 0; key < static_cast<int>(std::size(kMaterialKeys)) && key <= rank.material; ++key) {
         if (const auto word = words.After(kMaterialKeys[key]); word.found) {

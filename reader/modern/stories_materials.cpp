@@ -20,6 +20,7 @@ void ReadStories(Reader& r) {
     const KeywordLine& words = r.Split(storyLines[k]);
     Story& story = stories[static_cast<size_t>(count) - k];
     story.name = Name(words[1]);
+    story.line = static_cast<std::int32_t>(storyLines[k] + 1);
     if (story.name.empty()) story.name = "BASE";
     if (&story == &stories[0]) {
       if (const auto elev = words.After("ELEV"); elev.found) story.elevation = ReadReal(elev.text);
@@ -51,6 +52,7 @@ void ReadMaterials(Reader& r) {
     if (words[0] != "MATERIAL" || words.Quoted(0)) continue;
     const std::int32_t k = materials.NumberOf(Name(words[1]));
     Material& mat = materials[k];
+    if (mat.line == 0) mat.line = static_cast<std::int32_t>(i + 1);
     Density& d = density[static_cast<size_t>(k)];
     // The plain keyword decides over the orthotropic one.
     const struct {

@@ -1,3 +1,4 @@
+#include "reader/extras.h"
 #include "reader/version9/reader.h"
 
 namespace corvane::version9 {
@@ -13,6 +14,7 @@ void ReadUniformLoads(Reader& r, std::string_view header, Add add) {
   const std::int32_t L = r.Find(header) - 1;
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
+    NoteLoad(r.link.building(), r.Word(2), r.LineNumber(i));
     if (r.Word(5) != "UNIFF") continue;
     const bool dead = r.Word(9) == "DEAD", live = r.Word(9) == "LIVE";
     if (!dead && !live) continue;
@@ -30,7 +32,11 @@ void ReadLineAssigns(Reader& r) {
   r.link.ReserveMembers(L);
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
-    if (r.Word(4) != "SECTION") continue;
+    NoteAssignExtras(r.link.building(), {nullptr, &r.scan}, r.LineNumber(i));
+    if (r.Word(4) != "SECTION") {
+      r.link.NoteSkipped(r.Word(2), r.LineNumber(i));
+      continue;
+    }
     ParsedMember member;
     member.line = r.LineNumber(i);
     member.lineName = r.Word(2);
@@ -63,10 +69,23 @@ void ReadAreaAssigns(Reader& r) {
   r.link.ReserveShells(L);
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
-    if (r.Word(4) != "SECTION") continue;
+    const bool extras = NoteAssignExtras(r.link.building(), {nullptr, &r.scan}, r.LineNumber(i));
+    if (r.Word(4) != "SECTION") {
+      if (!extras) r.link.NoteSkipped(r.Word(2), r.LineNumber(i));
+      continue;
+    }
     r.link.AddShell({r.LineNumber(i), r.Word(2), r.Word(3), r.Word(5)});
   }
   r.link.EndShells();
+}
+
+// Point loads are not kept: each is noted as a load the streams leave out.
+void ReadPointLoads(Reader& r) {
+  const std::int32_t L = r.Find("$ POINT OBJECT LOADS") - 1;
+  for (std::int32_t i = 1; i <= L; ++i) {
+    r.Split(i);
+    NoteLoad(r.link.building(), r.Word(2), r.LineNumber(i));
+  }
 }
 
 void ReadAreaLoads(Reader& r) {

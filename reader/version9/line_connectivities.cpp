@@ -14,6 +14,7 @@ void ReadLineConnectivities(Reader& r) {
   for (std::int32_t l = 1; l <= count; ++l) {
     r.Split(l);
     ParsedLine line;
+    line.line = r.LineNumber(l);
     line.name = r.Word(2);
     for (size_t k = 0; k < 4; ++k)
       if (r.Word(3) == kLineKinds[k]) line.kind = static_cast<MemberKind>(k + 1);
@@ -33,6 +34,7 @@ void ReadAreaConnectivities(Reader& r) {
   for (std::int32_t i = 1; i <= count; ++i) {
     r.Split(i);
     ParsedArea area;
+    area.line = r.LineNumber(i);
     area.name = r.Word(2);
     area.kind = r.Word(3);
     area.pointCount = ReadWholeNumber(r.Word(4));
@@ -53,6 +55,7 @@ void ReadShellProperties(Reader& r) {
     if (r.Word(3) != "MATERIAL") continue;
     ShellProperty& property = properties.emplace_back();
     property.name = r.Word(2);
+    property.line = r.LineNumber(i);
     for (int k = 1; k <= 40; ++k) {
       if (r.Word(k) == "MATERIAL") property.materialName = r.Word(k + 1);
       if (r.Word(k) == "TB") property.thickness = ReadReal(r.Word(k + 1));

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "reader/extras.h"
 #include "reader/version9/reader.h"
 
 namespace corvane::version9 {
@@ -14,6 +15,7 @@ void ReadPoints(Reader& r) {
     r.Split(i);
     PlanPoint& point = points[static_cast<size_t>(i - 1)];
     point.name = r.Word(2);
+    point.line = r.LineNumber(i);
     point.x = RoundToHundredths(r.Word(3));
     point.y = RoundToHundredths(r.Word(4));
   }
@@ -28,6 +30,7 @@ void ReadSupports(Reader& r) {
   static constexpr std::string_view kFreedoms[] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
   for (std::int32_t i = 1; i <= L; ++i) {
     r.Split(i);
+    NoteAssignExtras(r.link.building(), {nullptr, &r.scan}, r.LineNumber(i));
     if (r.Word(4) != "RESTRAINT") continue;
     ParsedSupport support;
     support.line = r.LineNumber(i);

@@ -21,13 +21,21 @@ struct Reader {
   // Locates a section; returns L, the lines from the header down to the
   // first empty line after it, not counting that line.
   std::int32_t Find(std::string_view header) {
+    link.At(0);
     scan.FindSection(lines, header);
     return scan.SecEnd - scan.SecHead;
   }
   // Splits line SecHead + i of the section.
-  void Split(std::int32_t i) { scan.SplitLine(lines[static_cast<size_t>(scan.SecHead + i)]); }
+  void Split(std::int32_t i) {
+    link.At(LineNumber(i));
+    scan.SplitLine(Text(i));
+  }
   // Empties words 1 to 40 and splits line SecHead + i.
-  void SplitClean(std::int32_t i) { scan.SplitLine(lines[static_cast<size_t>(scan.SecHead + i)], 40); }
+  void SplitClean(std::int32_t i) {
+    link.At(LineNumber(i));
+    scan.SplitLine(Text(i), 40);
+  }
+  std::string_view Text(std::int32_t i) const { return lines[static_cast<size_t>(scan.SecHead + i)]; }
   std::string_view Word(int k) const { return scan.Word(k); }
   // The file's line number (from 1) of line SecHead + i of the section.
   std::int32_t LineNumber(std::int32_t i) const { return scan.SecHead + i + 1; }
@@ -45,5 +53,6 @@ void ReadLineAssigns(Reader& r);
 void ReadLineLoads(Reader& r);
 void ReadAreaAssigns(Reader& r);
 void ReadAreaLoads(Reader& r);
+void ReadPointLoads(Reader& r);
 
 }  // namespace corvane::version9

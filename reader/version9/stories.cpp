@@ -13,11 +13,13 @@ void ReadStories(Reader& r) {
     r.Split(k);
     Story& story = stories[static_cast<size_t>(count - k + 1)];
     story.name = r.Word(2);
+    story.line = r.LineNumber(k);
     story.height = ReadReal(r.Word(4));
   }
   r.Split(L - 1);  // the base line
   const double baseElevation = ReadReal(r.Word(4));
   stories[0].name = "BASE";
+  stories[0].line = r.LineNumber(L - 1);
   stories[0].elevation = baseElevation;
   r.link.SetStories(std::move(stories));
 }
@@ -33,6 +35,7 @@ void ReadMaterials(Reader& r) {
     if (r.Word(3) != "M") continue;
     Material& material = materials.emplace_back();
     material.name = r.Word(2);
+    material.line = r.LineNumber(i);
     material.massDensity = ReadReal(r.Word(4));
     material.elasticModulus = ReadReal(r.Word(10));
     material.poissonRatio = ReadReal(r.Word(12));

@@ -1,0 +1,65 @@
+#include "reader/extras.h"
+
+#include <algorithm>
+
+
+namespace corvane {
+namespace {
+
+bool StartsWith(std::string_view word, std::string_view start) { return word.substr(0, start.size()) == start; }
+bool EndsWith(std::string_view word, std::string_view end) {
+  return word.size() >= end.size() && word.substr(word.size() - end.size()) == end;
+}
+
+// True when the word is written as the whole number 0 or 1 with any zeros
+// around it ("0", "0.0", "1.000"): the default of an offset or a modifier.
+bool WrittenAs(std::string_view word, std::string_view whole_number) {
+  const size_t dot = word.find('.');
+  std::string_view whole = word.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? "" : word.substr(dot + 1);
+  if (whole.empty() && fraction.empty()) return false;
+  if (fraction.find_first_not_of('0') != std::string_view::npos) return false;
+  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+  return whole == (whole_number == "0" ? "" : whole_number);
+}
+
+}  // namespace
+
+bool NoteAssignExtras(Building& b, const AssignWords& words, std::int32_t line) {
+  bool spring = false, diaphragm = false, offset = false, modifier = false, opening = false;
+  const size_t count = words.size();
+  for (size_t k = 2; k < count; ++k) {
+    const std::string_view key = words[k];
+    if (key.size() < 3 || words.Quoted(k)) continue;
+    switch (key[0]) {
+      case 'S':
+        spring = spring || key == "SPRINGPROP";
+        break;
+      case 'D':
+        diaphragm = diaphragm || key == "DIAPH";
+        break;
+      case 'O':
+        opening = opening || key == "OPENING";
+        offset = offset || (StartsWith(key, "OFFSET") && !WrittenAs(words[k + 1], "0"));
+        break;
+      case 'L':
+        offset = offset || (StartsWith(key, "LENGTHOFF") && !WrittenAs(words[k + 1], "0"));
+        break;
+      case 'R':
+        offset = offset || (key == "RIGIDZONE" && !WrittenAs(words[k + 1], "0"));
+        break;
+      default:
+        break;
+    }
+    if (EndsWith(key, "MOD") && !words.Quoted(k + 1) && !WrittenAs(words[k + 1], "1")) modifier = true;
+  }
+  if (!(spring || diaphragm || offset || modifier || opening)) return false;
+  const std::string name = StripQuotes(words[1]);
+  if (spring) b.springs.Add(name, line);
+  if (diaphragm) b.diaphragms.Add(name, line);
+  if (offset && words[0] == "LINEASSIGN") b.offsets.Add(name, line);
+  if (modifier) b.modifiers.Add(name, line);
+  return spring || diaphragm || opening;
+}
+
+}  // namespace corvane

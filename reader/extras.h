@@ -1,0 +1,40 @@
+#pragma once
+// What assign and load lines give beyond what the building keeps, noted with
+// the file line for the warnings: the streams say what they leave out.
+#include <cstdint>
+#include <string_view>
+
+#include "model/building.h"
+#include "text/keywords.h"
+#include "text/tokenizer.h"
+
+namespace corvane {
+
+// The words of an assign line as one of the layouts cuts them: word 0 the
+// keyword (POINTASSIGN, LINEASSIGN, AREAASSIGN), word 1 the object's name,
+// then the keys and values. A quoted word is never a key.
+struct AssignWords {
+  const KeywordLine* keywords = nullptr;  // the newer layout
+  const Scanner* scanner = nullptr;       // version 9: word k is Tokens[k + 1]
+  std::string_view operator[](size_t k) const {
+    if (keywords) return (*keywords)[k];
+    return k < 40 ? std::string_view(scanner->Word(static_cast<int>(k) + 1)) : std::string_view();
+  }
+  bool Quoted(size_t k) const { return keywords && keywords->Quoted(k); }
+  size_t size() const { return keywords ? keywords->size() : static_cast<size_t>(scanner->LastWord()); }
+};
+
+// An assign line: its point springs (SPRINGPROP), diaphragm (DIAPH), member
+// end offsets and rigid zones (OFFSET..., LENGTHOFF..., RIGIDZONE other than
+// 0) and property modifiers (...MOD other than 1), each noted once per line
+// under the object's name. Returns true when the line gives a spring, a
+// diaphragm or an opening: a line without a section that is still not
+// passed over.
+bool NoteAssignExtras(Building& building, const AssignWords& words, std::int32_t line);
+
+// A line of a load section: a load on the object it names.
+inline void NoteLoad(Building& building, std::string_view objectName, std::int32_t line) {
+  building.loads.Add(objectName, line);
+}
+
+}  // namespace corvane

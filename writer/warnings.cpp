@@ -1,0 +1,77 @@
+#include "writer/export.h"
+#include "writer/steps.h"
+
+#include <vector>
+
+#include "text/format.h"
+
+namespace corvane {
+namespace {
+
+// The shapes whose dimensions the stream writes (SECDATA).
+bool HasSectionData(SectionShape shape) {
+  switch (shape) {
+    case SectionShape::kRectangular:
+    case SectionShape::kPipe:
+    case SectionShape::kCircle:
+    case SectionShape::kIWide:
+    case SectionShape::kBoxTube:
+    case SectionShape::kChannel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void AddAll(Warning& warning, const Warning& noted) {
+  warning.count += noted.count;
+  warning.items.insert(warning.items.end(), noted.items.begin(), noted.items.end());
+}
+
+}  // namespace
+
+std::int32_t OrientationKeypointBase(const Building& building) {
+  constexpr std::int32_t kBase = 300000, kStep = 100000;
+  const auto joints = static_cast<std::int32_t>(building.joints.size());
+  if (joints < kBase) return kBase;
+  return (joints + kStep - 1) / kStep * kStep;
+}
+
+std::vector<Warning> StreamWarnings(const Building& building) {
+  Warnings warnings;
+  // Members whose section the stream gives no dimensions, named by their
+  // sections (each once, where the file defines it).
+  Warning& undimensioned = warnings["section-without-dimensions"];
+  std::vector<bool> named(building.frameSections.size(), false);
+  for (const Member& member : building.members) {
+    if (member.section == kNone) continue;
+    const auto s = static_cast<size_t>(member.section);
+    const FrameSection& section = building.frameSections[s];
+    if (HasSectionData(section.shape)) continue;
+    ++undimensioned.count;
+    if (!named[s] && undimensioned.items.size() < Warning::kMaxItems)
+      undimensioned.items.push_back({section.name, section.line});
+    named[s] = true;
+  }
+  AddAll(warnings["springs-not-written"], building.springs);
+  Warning& releases = warnings["releases-not-written"];
+  for (const Member& member : building.members)
+    if (member.releasedI || member.releasedJ) releases.Add(member.name, member.line);
+  AddAll(warnings["offsets-not-written"], building.offsets);
+  AddAll(warnings["modifiers-not-written"], building.modifiers);
+  AddAll(warnings["diaphragms-not-written"], building.diaphragms);
+  AddAll(warnings["loads-not-written"], building.loads);
+  // Their numbers follow the joints': named by the first of them.
+  if (const std::int32_t base = OrientationKeypointBase(building); base != 300000 && !building.members.empty()) {
+    Warning& renumbered = warnings["keypoints-renumbered"];
+    renumbered.count = static_cast<std::int32_t>(building.members.size());
+    renumbered.items.push_back({Format("K,%D", {base + 1}), 0});
+  }
+  return warnings.List();
+}
+
+void LogStreamWarnings(const Building& building, LogSink& log) {
+  for (const Warning& warning : StreamWarnings(building)) log.Append(WarningLine(warning));
+}
+
+}  // namespace corvane
