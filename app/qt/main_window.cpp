@@ -12,10 +12,12 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QUrl>
 
 #include "app/qt/widgets.h"
+#include "app/settings.h"
 
 namespace corvane::qtui {
 namespace {
@@ -34,6 +36,12 @@ QFrame* AddPanel(QWidget* parent, const layout::Control& control) {
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panel->setLineWidth(1);
   return panel;
+}
+
+// The user's settings of the program, in the system's usual place.
+QSettings UserSettings() {
+  const QString owner = Text(settings::kApplicationTitle);
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, owner, owner);
 }
 
 }  // namespace
@@ -154,6 +162,18 @@ void MainWindow::SetBusy(bool busy) {
   } else {
     QApplication::restoreOverrideCursor();
   }
+}
+
+std::optional<std::string> MainWindow::LoadSetting(std::string_view key) {
+  const QVariant value = UserSettings().value(Text(key));
+  if (value.typeId() != QMetaType::QString) return std::nullopt;
+  return value.toString().toStdString();
+}
+
+void MainWindow::SaveSetting(std::string_view key, std::string_view value) {
+  QSettings stored = UserSettings();
+  stored.setValue(Text(key), Text(value));
+  stored.sync();  // kept now, not only when the program ends
 }
 
 }  // namespace corvane::qtui

@@ -32,6 +32,9 @@ enum : int {
   kStatusBarId,
 };
 
+// The user's settings of the program, as the values of one registry key.
+constexpr wchar_t kSettingsKey[] = L"Software\\Corvane\\Corvane";
+
 RECT ToRect(const layout::Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
 
 // A control's place in the client area: its own place plus its panel's.
@@ -370,6 +373,29 @@ void MainWindow::SetBusy(bool busy) {
     GetCursorPos(&at);
     SetCursorPos(at.x, at.y);  // the window sets its cursor again
   }
+}
+
+std::optional<std::string> MainWindow::LoadSetting(std::string_view key) {
+  // A string value of at most 63 characters; anything else is not ours.
+  wchar_t value[64];
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, Wide(key).c_str(), RRF_RT_REG_SZ, nullptr, value,
+                   &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return Utf8(value);
+}
+
+void MainWindow::SaveSetting(std::string_view key, std::string_view value) {
+  HKEY settings = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                      nullptr, &settings, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  const std::wstring text = Wide(value);
+  RegSetValueExW(settings, Wide(key).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                 static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(settings);
 }
 
 }  // namespace corvane::win32ui
