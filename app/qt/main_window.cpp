@@ -1,6 +1,7 @@
 #include "app/qt/main_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFont>
@@ -50,6 +51,7 @@ MainWindow::MainWindow() : commands_(static_cast<WindowPlatform&>(*this)) {
   SetUpWindow();
   AddPictures();
   AddButtons();
+  AddCheckBox();
   AddLabels();
   AddLog();
   AddStatusBar();
@@ -99,6 +101,14 @@ void MainWindow::AddButtons() {
   importButton->setFocus();
 }
 
+void MainWindow::AddCheckBox() {
+  auto* box = Place(new QCheckBox(Text(layout::kCheckBox1.caption), this), layout::kCheckBox1);
+  box->setChecked(commands_.currentElements());
+  connect(box, &QCheckBox::toggled, this,
+          [this](bool checked) { commands_.SetCurrentElements(checked); });
+  setTabOrder(findChild<QPushButton*>(Text(layout::kButton2.name)), box);
+}
+
 void MainWindow::AddLabels() {
   Place(new QLabel(Text(layout::kLabel1.caption), this), layout::kLabel1);
   Place(new QLabel(Text(layout::kLabel2.caption), this), layout::kLabel2);
@@ -109,7 +119,7 @@ void MainWindow::AddLog() {
   log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setTabOrder(findChild<QPushButton*>(Text(layout::kButton2.name)), log_);
+  setTabOrder(findChild<QCheckBox*>(Text(layout::kCheckBox1.name)), log_);
 }
 
 void MainWindow::AddStatusBar() {

@@ -28,6 +28,7 @@ class MainWindow : public QWidget, private WindowPlatform {
   void SetUpWindow();
   void AddPictures();
   void AddButtons();
+  void AddCheckBox();
   void AddLabels();
   void AddLog();
   void AddStatusBar();

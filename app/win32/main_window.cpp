@@ -30,6 +30,7 @@ enum : int {
   kUnitsNoteId,
   kLogId,
   kStatusBarId,
+  kCheckBoxId,
 };
 
 // The user's settings of the program, as the values of one registry key.
@@ -181,6 +182,7 @@ bool MainWindow::Create(int show) {
                       family.c_str());
   AddPictures();
   AddButtons();
+  AddCheckBox();
   AddLabels();
   AddLog();
   AddStatusBar();
@@ -209,6 +211,12 @@ void MainWindow::AddPictures() {
 void MainWindow::AddButtons() {
   AddChild(hwnd_, L"BUTTON", layout::kButton1, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, kImportButtonId);
   AddChild(hwnd_, L"BUTTON", layout::kButton2, BS_PUSHBUTTON | WS_TABSTOP, kExportButtonId);
+}
+
+void MainWindow::AddCheckBox() {
+  // Made right after the buttons, so that it follows them in tab order.
+  HWND box = AddChild(hwnd_, L"BUTTON", layout::kCheckBox1, BS_AUTOCHECKBOX | WS_TABSTOP, kCheckBoxId);
+  SendMessageW(box, BM_SETCHECK, commands_.currentElements() ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void MainWindow::AddLabels() {
@@ -273,6 +281,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (id == kImportButtonId && code == BN_CLICKED) commands_.ImportFile();
       else if (id == kExportButtonId && code == BN_CLICKED) commands_.ExportStream();
       else if (id == kBannerId && code == STN_CLICKED) commands_.OpenUserGuide();
+      else if (id == kCheckBoxId && code == BN_CLICKED) {
+        const HWND box = reinterpret_cast<HWND>(lparam);
+        commands_.SetCurrentElements(SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
+      }
       return 0;
     }
     case WM_SETCURSOR:

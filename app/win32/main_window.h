@@ -44,6 +44,7 @@ class MainWindow : private WindowPlatform {
   // The steps that build the window, top to bottom.
   void AddPictures();
   void AddButtons();
+  void AddCheckBox();
   void AddLabels();
   void AddLog();
   void AddStatusBar();
