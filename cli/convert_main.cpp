@@ -1,29 +1,49 @@
 #include "cli/convert_main.h"
 
+#include <cmath>
+#include <optional>
 #include <ostream>
 
 #include "reader/import.h"
 #include "text/error.h"
+#include "text/numbers.h"
 #include "writer/export.h"
 
 namespace corvane {
 namespace {
 
-constexpr const char* kUsage = "usage: corvane-convert INPUT.e2k OUTPUT.ans";
+constexpr const char* kUsage =
+    "usage: corvane-convert [--elements legacy|current] [--beam-divisions N] [--shell-size S]\n"
+    "                       INPUT.e2k OUTPUT.ans";
 
 constexpr const char* kHelp =
     "Converts an ETABS model (.e2k text file of ETABS 9 or ETABS 2013 to 23)\n"
-    "into an ANSYS command stream (.ans): keypoints, BEAM44 lines for columns,\n"
-    "beams and braces, SHELL63 areas for walls and slabs, materials, beam\n"
-    "sections, shell thicknesses and supports. The stream is in kN and m; a\n"
-    "model exported in other units is converted.\n"
+    "into an ANSYS command stream (.ans): keypoints, lines for columns, beams\n"
+    "and braces, areas for walls and slabs, materials, beam sections, shell\n"
+    "thicknesses and supports. The stream is in kN and m; a model exported in\n"
+    "other units is converted.\n"
     "\n"
-    "The progress lines are printed as the conversion goes. On an error the\n"
-    "message goes to standard error and the exit status is 1; a failed import\n"
-    "writes no output, and a failed save leaves an existing OUTPUT as it was.\n"
-    "OUTPUT may not be INPUT itself.\n"
+    "Options, before or after the file names:\n"
+    "  --elements legacy   BEAM44 and SHELL63 with real constants, the stream of\n"
+    "                      the earlier releases (the default)\n"
+    "  --elements current  BEAM188 and SHELL181 with beam and shell sections,\n"
+    "                      for current ANSYS releases; steel shapes named\n"
+    "                      without dimensions (W14X99) come from the built-in\n"
+    "                      steel table\n"
+    "  --beam-divisions N  elements per column, beam or brace (current; 1 to\n"
+    "                      1000, default 1)\n"
+    "  --shell-size S      element edge length of walls and slabs in m\n"
+    "                      (current; above 0, default 5)\n"
+    "\n"
+    "The progress lines are printed as the conversion goes; a line beginning\n"
+    "with \"警告\" names what the current stream could not write. On an error\n"
+    "the message goes to standard error and the exit status is 1; a failed\n"
+    "import writes no output, and a failed save leaves an existing OUTPUT as it\n"
+    "was. OUTPUT may not be INPUT itself.\n"
     "\n"
     "Exit status: 0 converted, 1 error, 2 wrong arguments.\n";
+
+constexpr std::int32_t kMostDivisions = 1000;
 
 class StreamLog : public LogSink {
  public:
@@ -34,23 +54,117 @@ class StreamLog : public LogSink {
   std::ostream& out_;
 };
 
+struct Command {
+  std::vector<std::string> files;
+  StreamOptions options;
+  bool help = false;
+  std::string problem;  // why the arguments are wrong, "" when they are not
+};
+
+std::optional<std::int32_t> Divisions(const std::string& text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > kMostDivisions) return std::nullopt;
+  return value;
+}
+
+std::optional<double> Size(const std::string& text) {
+  try {
+    const double value = ReadReal(text);
+    if (value > 0 && std::isfinite(value)) return value;
+  } catch (const Error&) {
+  }
+  return std::nullopt;
+}
+
+// Options may stand before, between or after the file names, each with its
+// value as the next argument or after "="; "--" ends the options.
+Command Parse(const std::vector<std::string>& args) {
+  Command c;
+  bool divisionsGiven = false, sizeGiven = false, optionsEnded = false;
+  for (size_t i = 0; i < args.size() && c.problem.empty(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-') {
+      c.files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      c.help = true;
+      continue;
+    }
+    std::string name = arg, value;
+    bool hasValue = false;
+    if (const size_t eq = arg.find('='); eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      hasValue = true;
+    }
+    if (name != "--elements" && name != "--beam-divisions" && name != "--shell-size") {
+      c.problem = "unknown option " + name;
+      break;
+    }
+    if (!hasValue) {
+      if (i + 1 == args.size()) {
+        c.problem = name + " needs a value";
+        break;
+      }
+      value = args[++i];
+    }
+    if (name == "--elements") {
+      if (value == "legacy") c.options.elements = ElementSet::kLegacy;
+      else if (value == "current") c.options.elements = ElementSet::kCurrent;
+      else c.problem = "--elements takes legacy or current, not '" + value + "'";
+    } else if (name == "--beam-divisions") {
+      divisionsGiven = true;
+      if (const auto n = Divisions(value)) c.options.beamDivisions = *n;
+      else c.problem = "--beam-divisions takes a whole number from 1 to 1000, not '" + value + "'";
+    } else {
+      sizeGiven = true;
+      if (const auto s = Size(value)) c.options.shellSize = *s;
+      else c.problem = "--shell-size takes a length in m above 0, not '" + value + "'";
+    }
+  }
+  if (c.problem.empty() && !c.help && c.options.elements == ElementSet::kLegacy && (divisionsGiven || sizeGiven))
+    c.problem = "--beam-divisions and --shell-size apply to --elements current only";
+  if (c.problem.empty() && !c.help && c.files.size() != 2) c.problem = "an input and an output file are needed";
+  if (c.problem.empty() && !c.help && (c.files[0].empty() || c.files[1].empty())) c.problem = "a file name is empty";
+  return c;
+}
+
+// The file name without its folder, for the stream's title.
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+  Command command = Parse(args);
+  if (command.help && command.problem.empty()) {
     out << kUsage << "\n\n" << kHelp;
     return 0;
   }
-  if (args.size() != 2 || args[0].empty() || args[1].empty() || args[0][0] == '-' ||
-      args[1][0] == '-') {
-    err << kUsage << "\n";
+  if (!command.problem.empty()) {
+    err << "corvane-convert: " << command.problem << "\n" << kUsage << "\n";
     return 2;
   }
+  const std::string& input = command.files[0];
+  const std::string& output = command.files[1];
+  command.options.title = FileName(input);
   StreamLog log(out);
   try {
-    if (SameFile(args[0], args[1])) throw errors::OutputIsInput(args[1]);
-    const Building building = ImportModel(LoadLines(args[0]), log);
-    ExportAnsys(building, args[1], log);
+    if (SameFile(input, output)) throw errors::OutputIsInput(output);
+    const Building building = ImportModel(LoadLines(input), log);
+    ExportAnsys(building, output, command.options, log);
   } catch (const Error& error) {
     out << std::flush;
     err << UserMessage(error.what()) << "\n";
