@@ -428,7 +428,7 @@ TEST(CurrentStream, EmptyBuildingGivesTheSkeleton) {
             "! ETABS model for ANSYS BEAM188 and SHELL181 elements, written by Corvane\n"
             "! Units: kN  m  t  s\nFINISH\n/CLEAR\n/PREP7\n/TITLE,empty.e2k\n/NOPR\n"
             "ET,1,BEAM188\nKEYOPT,1,3,3\nET,2,SHELL181\nKEYOPT,2,3,2\n\n"
-            "! Materials: elastic modulus  Poisson's ratio  mass density\n\n"
+            "! Materials: elastic modulus  Poisson ratio  mass density\n\n"
             "! Beam sections: depth along section z (local 2)  width along y\n\n"
             "! Shell sections: thickness and material\n\n! Joints\n\n"
             "! Frame members: orientation keypoint (line start + local 2)  line along local 1  attributes\n\n"

@@ -33,7 +33,7 @@ void WritePreamble(CurrentContext& ctx) {
 void WriteMaterials(CurrentContext& ctx) {
   ctx.Log("(2)生成材料信息");
   ctx.Out("");
-  ctx.Out("! Materials: elastic modulus  Poisson's ratio  mass density");
+  ctx.Out("! Materials: elastic modulus  Poisson ratio  mass density");
   const std::vector<Material>& materials = ctx.building.materials;
   for (size_t k = 0; k < materials.size(); ++k) {
     const Material& mat = materials[k];
