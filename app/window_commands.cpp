@@ -12,8 +12,27 @@
 #include "writer/export.h"
 
 namespace corvane {
+namespace {
 
-WindowCommands::WindowCommands(WindowPlatform& platform) : platform_(platform) {}
+// The file's name after its folder: what follows the last slash, and on
+// Windows also the last backslash or a drive's colon. These bytes never
+// occur inside a UTF-8 sequence.
+std::string_view FileNameOnly(std::string_view path) {
+#ifdef _WIN32
+  constexpr std::string_view kSeparators = "/\\:";
+#else
+  constexpr std::string_view kSeparators = "/";
+#endif
+  const size_t cut = path.find_last_of(kSeparators);
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+WindowCommands::WindowCommands(WindowPlatform& platform)
+    : platform_(platform),
+      currentElements_(platform.LoadSetting(settings::kElementsKey) ==
+                       std::optional<std::string>(settings::kCurrentElements)) {}
 
 void WindowCommands::ImportFile() {
   const std::optional<std::string> name = platform_.ChooseFileToOpen(layout::kOpenFilter);
@@ -24,8 +43,10 @@ void WindowCommands::ImportFile() {
     const Lines lines = LoadLines(*name);
     platform_.ClearLog();
     building_.reset();
+    sourceName_.clear();
     importFailed_ = true;
     building_ = ImportModel(lines, *this);
+    sourceName_ = FileNameOnly(*name);
     importFailed_ = false;
   });
 }
@@ -39,13 +60,27 @@ void WindowCommands::ExportStream() {
     const Building empty;
     const Building& building = building_ ? *building_ : empty;
     stream_.clear();  // a stream that fails to build leaves none behind
-    stream_ = BuildStream(building, *this);
+    stream_ = BuildStream(building, streamOptions(), *this);
     SaveStream(stream_, *name, *this);
-    LogStreamWarnings(building, *this);
+    LogStreamWarnings(building, streamOptions(), *this);
   });
 }
 
 void WindowCommands::OpenUserGuide() { platform_.OpenAddress(settings::UserGuideAddress()); }
+
+void WindowCommands::SetCurrentElements(bool current) {
+  if (current == currentElements_) return;
+  currentElements_ = current;
+  platform_.SaveSetting(settings::kElementsKey,
+                        current ? settings::kCurrentElements : settings::kLegacyElements);
+}
+
+StreamOptions WindowCommands::streamOptions() const {
+  StreamOptions options;
+  options.elements = currentElements_ ? ElementSet::kCurrent : ElementSet::kLegacy;
+  options.title = sourceName_;
+  return options;
+}
 
 void WindowCommands::Append(std::string_view line) { platform_.AppendToLog(line); }
 

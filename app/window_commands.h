@@ -1,20 +1,23 @@
 #pragma once
-// The main window's behaviour: the last imported building and the window's
-// three commands, with no toolkit in sight. A port builds the controls
-// (app/layout.h) and calls the commands from its click handlers; the
-// commands reach the user through WindowPlatform.
+// The main window's behaviour: the last imported building, the window's
+// three commands and the element check box, with no toolkit in sight. A port
+// builds the controls (app/layout.h) and calls the commands from its click
+// handlers; the commands reach the user through WindowPlatform.
 #include <optional>
+#include <string>
 
 #include "app/window_platform.h"
 #include "model/building.h"
 #include "text/lines.h"
 #include "text/log.h"
+#include "writer/export.h"
 
 namespace corvane {
 
 class WindowCommands : private LogSink {
  public:
-  // The platform must outlive the commands.
+  // The platform must outlive the commands. Reads the check box's state
+  // kept from the last run.
   explicit WindowCommands(WindowPlatform& platform);
   WindowCommands(const WindowCommands&) = delete;
   WindowCommands& operator=(const WindowCommands&) = delete;
@@ -30,6 +33,17 @@ class WindowCommands : private LogSink {
   void ExportStream();
   // Opens the user guide (the banner's click).
   void OpenUserGuide();
+
+  // The check box "新单元 BEAM188/SHELL181": whether the export writes the
+  // current element types instead of the legacy ones. A change is saved
+  // for the next run at once.
+  void SetCurrentElements(bool current);
+  bool currentElements() const { return currentElements_; }
+
+  // What the next export asks of the writer: the check box's element types
+  // and, as the title, the last imported file's name without its folder
+  // ("" before any import).
+  StreamOptions streamOptions() const;
 
   // The building of the last import: null before the first import and after
   // one that failed.
@@ -47,7 +61,9 @@ class WindowCommands : private LogSink {
 
   WindowPlatform& platform_;
   std::optional<Building> building_;
+  std::string sourceName_;  // the file name of building_'s import
   bool importFailed_ = false;
+  bool currentElements_ = false;
   Lines stream_;
 };
 

@@ -2,7 +2,7 @@
 // What the main window needs from the platform it runs on, and nothing more.
 //
 // The window's behaviour (app/window_commands.h: the last imported building,
-// the two commands and the banner click) talks to the user only through this
+// the two commands, the banner click and the element check box) talks to the user only through this
 // interface. Each port of the window implements it once with its toolkit
 // (app/qt/ for Qt 6 Widgets, app/win32/ for the Windows API); the tests
 // implement it with a fake that records every call.
@@ -55,6 +55,15 @@ class WindowPlatform {
   // before a command starts its work and reset when the work ends, before
   // any error box.
   virtual void SetBusy(bool busy) = 0;
+
+  // The user's settings, kept between runs in the platform's usual place
+  // for the current user: a value (short ASCII text) under a key (an ASCII
+  // name). LoadSetting gives nothing for a key never saved or a value that
+  // cannot be read; the caller checks what it gets. SaveSetting keeps the
+  // value for the next run; when it cannot, the run goes on unchanged and
+  // nothing is reported.
+  virtual std::optional<std::string> LoadSetting(std::string_view key) = 0;
+  virtual void SaveSetting(std::string_view key, std::string_view value) = 0;
 };
 
 }  // namespace corvane

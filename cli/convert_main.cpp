@@ -1,36 +1,41 @@
 #include "cli/convert_main.h"
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 
 #include "cli/report.h"
 #include "reader/import.h"
 #include "text/error.h"
+#include "text/numbers.h"
 #include "writer/export.h"
 
 namespace corvane {
 namespace {
 
-constexpr const char* kUsage = "usage: corvane-convert [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans";
+constexpr const char* kUsage =
+    "usage: corvane-convert [--elements legacy|current] [--beam-divisions N] [--shell-size S]\n"
+    "                       [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans";
 
 constexpr const char* kHelp =
     "Converts an ETABS model (.e2k text file of ETABS 9 or ETABS 2013 to 23)\n"
-    "into an ANSYS command stream (.ans): keypoints, BEAM44 lines for columns,\n"
-    "beams and braces, SHELL63 areas for walls and slabs, materials, beam\n"
-    "sections, shell thicknesses and supports. The stream is in kN and m; a\n"
-    "model exported in other units is converted.\n"
+    "into an ANSYS command stream (.ans): keypoints, lines for columns, beams\n"
+    "and braces, areas for walls and slabs, materials, beam sections, shell\n"
+    "thicknesses and supports. The stream is in kN and m; a model exported in\n"
+    "other units is converted.\n"
     "\n"
-    "The progress lines are printed as the conversion goes. On an error the\n"
-    "message goes to standard error and the exit status is 1; a failed import\n"
-    "writes no output, and a failed save leaves an existing OUTPUT as it was.\n"
-    "OUTPUT may not be INPUT itself.\n"
+    "Options, before or after the file names:\n"
+    "  --elements legacy   BEAM44 and SHELL63 with real constants, the stream of\n"
+    "                      the earlier releases (the default)\n"
+    "  --elements current  BEAM188 and SHELL181 with beam and shell sections,\n"
+    "                      for current ANSYS releases; steel shapes named\n"
+    "                      without dimensions (W14X99) come from the built-in\n"
+    "                      steel table\n"
+    "  --beam-divisions N  elements per column, beam or brace (current; 1 to\n"
+    "                      1000, default 1)\n"
+    "  --shell-size S      element edge length of walls and slabs in m\n"
+    "                      (current; above 0, default 5)\n"
     "\n"
-    "What the stream cannot carry, and what the file names but does not\n"
-    "define, is said in lines beginning with \"警告: \" (warning) after the\n"
-    "import and after the export, with the count and the first names and\n"
-    "their line numbers in INPUT. An error names the line it was met on.\n"
-    "\n"
-    "Options:\n"
     "  --report FILE.json  also write a report: input, units, the count of\n"
     "                      each kind of record, and every warning as an\n"
     "                      object with \"kind\" (a stable English name),\n"
@@ -38,8 +43,19 @@ constexpr const char* kHelp =
     "  --strict            exit with status 3 when there is any warning (the\n"
     "                      stream is still written)\n"
     "\n"
+    "The progress lines are printed as the conversion goes. What the stream\n"
+    "cannot carry, and what the file names but does not define, is said in\n"
+    "lines beginning with \"警告: \" (warning) after the import and after the\n"
+    "export, with the count and the first names and their line numbers in\n"
+    "INPUT. On an error the message goes to standard error, with the line it\n"
+    "was met on, and the exit status is 1; a failed import writes no output,\n"
+    "and a failed save leaves an existing OUTPUT as it was. OUTPUT may not be\n"
+    "INPUT itself.\n"
+    "\n"
     "Exit status: 0 converted, 1 error, 2 wrong arguments, 3 converted with\n"
     "warnings under --strict.\n";
+
+constexpr std::int32_t kMostDivisions = 1000;
 
 class StreamLog : public LogSink {
  public:
@@ -50,61 +66,134 @@ class StreamLog : public LogSink {
   std::ostream& out_;
 };
 
-struct Arguments {
+struct Command {
   std::vector<std::string> files;
-  std::string report;
+  StreamOptions options;
+  std::string report;  // where --report writes, "" for no report
   bool strict = false;
   bool help = false;
+  std::string problem;  // why the arguments are wrong, "" when they are not
 };
 
-// Options may stand before, between or after the two file names. Returns
-// false for anything it does not understand.
-bool ParseArguments(const std::vector<std::string>& args, Arguments& parsed) {
-  for (size_t i = 0; i < args.size(); ++i) {
+std::optional<std::int32_t> Divisions(const std::string& text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > kMostDivisions) return std::nullopt;
+  return value;
+}
+
+std::optional<double> Size(const std::string& text) {
+  try {
+    const double value = ReadReal(text);
+    if (value > 0 && std::isfinite(value)) return value;
+  } catch (const Error&) {
+  }
+  return std::nullopt;
+}
+
+// Options may stand before, between or after the file names, each with its
+// value as the next argument or after "="; "--" ends the options.
+Command Parse(const std::vector<std::string>& args) {
+  Command c;
+  bool divisionsGiven = false, sizeGiven = false, optionsEnded = false;
+  for (size_t i = 0; i < args.size() && c.problem.empty(); ++i) {
     const std::string& arg = args[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-') {
+      c.files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
-      parsed.help = true;
-    } else if (arg == "--strict") {
-      parsed.strict = true;
-    } else if (arg == "--report") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return false;
-      parsed.report = args[++i];
-    } else if (arg.empty() || arg[0] == '-') {
-      return false;
+      c.help = true;
+      continue;
+    }
+    if (arg == "--strict") {
+      c.strict = true;
+      continue;
+    }
+    std::string name = arg, value;
+    bool hasValue = false;
+    if (const size_t eq = arg.find('='); eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      hasValue = true;
+    }
+    if (name != "--elements" && name != "--beam-divisions" && name != "--shell-size" && name != "--report") {
+      c.problem = "unknown option " + name;
+      break;
+    }
+    if (!hasValue) {
+      if (i + 1 == args.size()) {
+        c.problem = name + " needs a value";
+        break;
+      }
+      value = args[++i];
+    }
+    if (name == "--report") {
+      if (value.empty()) c.problem = "--report needs a file name";
+      c.report = value;
+    } else if (name == "--elements") {
+      if (value == "legacy") c.options.elements = ElementSet::kLegacy;
+      else if (value == "current") c.options.elements = ElementSet::kCurrent;
+      else c.problem = "--elements takes legacy or current, not '" + value + "'";
+    } else if (name == "--beam-divisions") {
+      divisionsGiven = true;
+      if (const auto n = Divisions(value)) c.options.beamDivisions = *n;
+      else c.problem = "--beam-divisions takes a whole number from 1 to 1000, not '" + value + "'";
     } else {
-      parsed.files.push_back(arg);
+      sizeGiven = true;
+      if (const auto s = Size(value)) c.options.shellSize = *s;
+      else c.problem = "--shell-size takes a length in m above 0, not '" + value + "'";
     }
   }
-  return parsed.help ? args.size() == 1 : parsed.files.size() == 2;
+  if (c.problem.empty() && !c.help && c.options.elements == ElementSet::kLegacy && (divisionsGiven || sizeGiven))
+    c.problem = "--beam-divisions and --shell-size apply to --elements current only";
+  if (c.problem.empty() && !c.help && c.files.size() != 2) c.problem = "an input and an output file are needed";
+  if (c.problem.empty() && !c.help && (c.files[0].empty() || c.files[1].empty())) c.problem = "a file name is empty";
+  return c;
+}
+
+// The file name without its folder, for the stream's title.
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Arguments parsed;
-  if (!ParseArguments(args, parsed)) {
-    err << kUsage << "\n";
-    return 2;
-  }
-  if (parsed.help) {
+  Command command = Parse(args);
+  if (command.help && command.problem.empty()) {
     out << kUsage << "\n\n" << kHelp;
     return 0;
   }
-  const std::string& input = parsed.files[0];
-  const std::string& output = parsed.files[1];
+  if (!command.problem.empty()) {
+    err << "corvane-convert: " << command.problem << "\n" << kUsage << "\n";
+    return 2;
+  }
+  const std::string& input = command.files[0];
+  const std::string& output = command.files[1];
+  command.options.title = FileName(input);
   StreamLog log(out);
   ConversionReport report{input, output, nullptr, {}, {}};
   std::optional<Building> building;
   int status = 0;
   try {
     if (SameFile(input, output)) throw errors::OutputIsInput(output);
-    if (!parsed.report.empty() && (SameFile(parsed.report, input) || SameFile(parsed.report, output)))
-      throw errors::OutputIsInput(parsed.report);
+    if (!command.report.empty() && (SameFile(command.report, input) || SameFile(command.report, output)))
+      throw errors::OutputIsInput(command.report);
     building = ImportModel(LoadLines(input), log);
     report.building = &*building;
-    report.streamWarnings = StreamWarnings(*building);
-    ExportAnsys(*building, output, log);
-    if (parsed.strict && (!building->warnings.empty() || !report.streamWarnings.empty())) status = 3;
+    report.streamWarnings = StreamWarnings(*building, command.options);
+    ExportAnsys(*building, output, command.options, log);
+    if (command.strict && (!building->warnings.empty() || !report.streamWarnings.empty())) status = 3;
   } catch (const Error& error) {
     out << std::flush;
     report.error = UserMessage(error.what());
@@ -115,9 +204,9 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << report.error << "\n";
     status = 1;
   }
-  if (!parsed.report.empty()) {
+  if (!command.report.empty()) {
     try {
-      WriteFileAtomically(parsed.report, ReportJson(report));
+      WriteFileAtomically(command.report, ReportJson(report));
     } catch (const Error& error) {
       err << UserMessage(error.what()) << "\n";
       return 1;

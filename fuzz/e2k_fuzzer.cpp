@@ -1,5 +1,6 @@
 // libFuzzer entry point: any bytes as an e2k file, imported and, when the
-// import completes, exported in memory (see harness.h), and its lines cut
+// import completes, exported in memory to both streams (see harness.h), and
+// its lines cut
 // into words by the fast tokenizer and by the plain one
 // (reference_tokenizer.h), which must agree.
 #include <cstddef>
@@ -21,6 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!outcome.export_error.empty()) std::abort();
     const auto& stream = outcome.stream;
     if (stream.size() < 2 || stream[stream.size() - 2] != "FINISH") std::abort();
+    // So must the stream for current elements, in text every release reads.
+    const auto& current = outcome.current_stream;
+    if (!outcome.current_error.empty()) std::abort();
+    if (current.size() < 2 || current[current.size() - 2] != "FINISH") std::abort();
+    if (const std::string line = corvane::fuzzing::BrokenCurrentLine(current); !line.empty()) {
+      std::fprintf(stderr, "a current stream line breaks the text rules: %s\n", line.c_str());
+      std::abort();
+    }
   }
   const std::string difference = corvane::fuzzing::CompareTokenizers(corvane::SplitIntoLines(bytes));
   if (!difference.empty()) {

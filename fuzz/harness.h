@@ -2,8 +2,9 @@
 // One conversion in memory, as the fuzz target runs it and as the tests
 // replay its findings: the bytes under test are imported as the lines of an
 // e2k file, and when the import completes, the command stream is built from
-// its building, as the window's export would do, with the warnings of the
-// stream and the command line's report.
+// its building, as the window's export would do: the legacy stream with
+// its warnings and the command line's report, then the stream for current
+// elements.
 //
 // A corvane::Error from the import is an expected outcome: the import
 // refuses the bytes with a message, and then there is no building to
@@ -30,7 +31,34 @@ struct Outcome {
                              // was not attempted
   Lines stream;              // what the export built
   std::string report;        // the command line's report of the conversion
+  std::string current_error; // the current stream's message, "" when it
+                             // completed or was not attempted
+  Lines current_stream;      // the stream for current elements
 };
+
+// Options of the current stream that differ from the defaults, so that the
+// mesh lines take other figures too.
+inline StreamOptions CurrentOptions() {
+  StreamOptions options;
+  options.elements = ElementSet::kCurrent;
+  options.beamDivisions = 3;
+  options.shellSize = 0.5;
+  options.title = "fuzz \xe6\xa8\xa1\xe5\x9e\x8b.e2k";
+  return options;
+}
+
+// Whether every line of a current stream keeps the rules of text every ANSYS
+// release reads: printable ASCII, at most 640 characters, no '$' joining
+// two commands. The first line that breaks one, or "".
+inline std::string BrokenCurrentLine(const Lines& stream) {
+  for (size_t k = 0; k < stream.size(); ++k) {
+    const std::string_view line = stream[k];
+    bool ascii = line.size() <= 640;
+    for (char c : line) ascii = ascii && c >= ' ' && c <= '~' && c != '$';
+    if (!ascii) return std::string(line.substr(0, 80));
+  }
+  return "";
+}
 
 inline Outcome ConvertInMemory(std::string_view bytes) {
   MemoryLog log;
@@ -49,6 +77,11 @@ inline Outcome ConvertInMemory(std::string_view bytes) {
     outcome.report = ReportJson({"input.e2k", "output.ans", &building, warnings, {}});
   } catch (const Error& error) {
     outcome.export_error = error.what();
+  }
+  try {
+    outcome.current_stream = BuildStream(building, CurrentOptions(), log);
+  } catch (const Error& error) {
+    outcome.current_error = error.what();
   }
   return outcome;
 }

@@ -630,7 +630,10 @@ TEST_F(BadInputs, WrongArgumentsPrintTheUsage) {
            {}, {Path("in.e2k")}, {Path("in.e2k"), Path("out.ans"), "x"}, {"", Path("out.ans")},
            {Path("in.e2k"), ""}, {"-v", Path("out.ans")}}) {
     const CliResult run = Convert(args);
-    EXPECT_EQ(run.err, "usage: corvane-convert [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans\n");
+    EXPECT_TRUE(run.err.starts_with("corvane-convert: ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\nusage: corvane-convert [--elements legacy|current] [--beam-divisions N] "
+                                  "[--shell-size S]\n                       [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans\n"))
+        << run.err;
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
   }

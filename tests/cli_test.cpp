@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -38,15 +39,93 @@ class Cli : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(Cli, WrongArgumentsPrintTheUsage) {
-  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"a.e2k"}, {"a", "b", "c"}, {"-x", "b"}}) {
-    const CliRun run = Convert(args);
+constexpr const char* kUsage =
+    "usage: corvane-convert [--elements legacy|current] [--beam-divisions N] [--shell-size S]\n"
+    "                       [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans\n";
+
+TEST_F(Cli, WrongArgumentsPrintTheProblemAndTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {{}, "an input and an output file are needed"},
+      {{"a.e2k"}, "an input and an output file are needed"},
+      {{"a", "b", "c"}, "an input and an output file are needed"},
+      {{"a", ""}, "a file name is empty"},
+      {{"-x", "b"}, "unknown option -x"},
+      {{"a", "b", "--elements"}, "--elements needs a value"},
+      {{"--elements", "modern", "a", "b"}, "--elements takes legacy or current, not 'modern'"},
+      {{"--elements=", "a", "b"}, "--elements takes legacy or current, not ''"},
+      {{"--elements", "current", "--beam-divisions", "0", "a", "b"},
+       "--beam-divisions takes a whole number from 1 to 1000, not '0'"},
+      {{"--elements", "current", "--beam-divisions", "1001", "a", "b"},
+       "--beam-divisions takes a whole number from 1 to 1000, not '1001'"},
+      {{"--elements", "current", "--beam-divisions=2.5", "a", "b"},
+       "--beam-divisions takes a whole number from 1 to 1000, not '2.5'"},
+      {{"--elements", "current", "--beam-divisions", "+3", "a", "b"},
+       "--beam-divisions takes a whole number from 1 to 1000, not '+3'"},
+      {{"--elements", "current", "--shell-size", "0", "a", "b"}, "--shell-size takes a length in m above 0, not '0'"},
+      {{"--elements", "current", "--shell-size", "-1", "a", "b"},
+       "--shell-size takes a length in m above 0, not '-1'"},
+      {{"--elements", "current", "--shell-size", "1,5", "a", "b"},
+       "--shell-size takes a length in m above 0, not '1,5'"},
+      {{"--elements", "current", "--shell-size", "1e999", "a", "b"},
+       "--shell-size takes a length in m above 0, not '1e999'"},
+      {{"a", "b", "--shell-size", "2"}, "--beam-divisions and --shell-size apply to --elements current only"},
+      {{"--elements", "legacy", "--beam-divisions", "2", "a", "b"},
+       "--beam-divisions and --shell-size apply to --elements current only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const CliRun run = Convert(c.args);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "usage: corvane-convert [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans\n");
+    EXPECT_EQ(run.err, "corvane-convert: " + c.problem + "\n" + kUsage);
+    EXPECT_EQ(run.out, "");
   }
   const CliRun help = Convert({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("ANSYS command stream"), std::string::npos);
+  for (const char* option : {"--elements current", "--beam-divisions N", "--shell-size S"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// The options may stand anywhere among the file names; the current stream
+// takes them, with the input's file name as its title, and the default
+// remains the legacy stream.
+TEST_F(Cli, ElementOptionsBeforeOrAfterTheFileNames) {
+  const std::string model = SourcePath("examples/frame.e2k");
+  const CliRun legacy = Convert({model, Path("legacy.ans")});
+  ASSERT_EQ(legacy.status, 0) << legacy.err;
+  const CliRun named = Convert({"--elements", "legacy", model, Path("named.ans")});
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(ReadFileBytes(Path("named.ans")), ReadFileBytes(Path("legacy.ans")));
+  EXPECT_EQ(named.out, legacy.out);
+
+  const std::vector<std::vector<std::string>> orders = {
+      {"--elements", "current", "--beam-divisions", "4", "--shell-size", "0.5", model, Path("a.ans")},
+      {model, Path("a.ans"), "--shell-size=0.5", "--elements=current", "--beam-divisions=4"},
+      {model, "--beam-divisions", "4", Path("a.ans"), "--elements", "current", "--shell-size", "5E-1"},
+  };
+  std::string first;
+  for (const auto& args : orders) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const CliRun run = Convert(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("生成 ANSYS 命令流 (BEAM188, SHELL181)"), std::string::npos);
+    const Lines stream = SplitIntoLines(ReadFileBytes(Path("a.ans")));
+    const auto has = [&](std::string_view line) { return std::find(stream.begin(), stream.end(), line) != stream.end(); };
+    EXPECT_TRUE(has("/TITLE,frame.e2k"));
+    EXPECT_TRUE(has("LESIZE,ALL,,,4"));
+    EXPECT_TRUE(has("ET,1,BEAM188"));
+    if (first.empty()) first = ReadFileBytes(Path("a.ans"));
+    EXPECT_EQ(ReadFileBytes(Path("a.ans")), first);
+  }
+  // "--" ends the options: a file name may then begin with "-".
+  const CliRun relative = Convert({"--elements=current", "--", "-missing.e2k", Path("c.ans")});
+  EXPECT_EQ(relative.status, 1);
+  EXPECT_EQ(relative.err, "Cannot open file \"-missing.e2k\". No such file or directory.\n");
 }
 
 TEST_F(Cli, ConvertsAndPrintsTheLog) {

@@ -12,6 +12,7 @@
 
 #include "fuzz/harness.h"
 #include "fuzz/reference_tokenizer.h"
+#include "tests/apdl_reader.h"
 #include "tests/test_support.h"
 
 namespace corvane::testing {
@@ -41,9 +42,20 @@ void ReplayFolder(const std::string& folder, const std::map<std::string, Expecte
     EXPECT_EQ(outcome.export_error, it->second.export_error);
     if (!outcome.import_error.empty()) {
       EXPECT_TRUE(outcome.stream.empty()) << "a stream was built after a stopped import";
-    } else if (outcome.export_error.empty()) {
-      ASSERT_GE(outcome.stream.size(), 2u);
-      EXPECT_EQ(outcome.stream[outcome.stream.size() - 2], "FINISH");
+      EXPECT_TRUE(outcome.current_stream.empty()) << "a current stream was built after a stopped import";
+    } else {
+      if (outcome.export_error.empty()) {
+        ASSERT_GE(outcome.stream.size(), 2u);
+        EXPECT_EQ(outcome.stream[outcome.stream.size() - 2], "FINISH");
+      }
+      // The current stream is built after every completed import.
+      EXPECT_EQ(outcome.current_error, "");
+      ASSERT_GE(outcome.current_stream.size(), 2u);
+      EXPECT_EQ(outcome.current_stream[outcome.current_stream.size() - 2], "FINISH");
+      EXPECT_EQ(fuzzing::BrokenCurrentLine(outcome.current_stream), "");
+      const ApdlModel apdl = ReadApdl(outcome.current_stream);
+      EXPECT_EQ(apdl.problems, std::vector<std::string>{});
+      EXPECT_EQ(CheckReferences(apdl), std::vector<std::string>{});
     }
   }
   for (const auto& [name, outcome] : expected) EXPECT_TRUE(seen.count(name)) << folder << "/" << name << " is missing";
@@ -83,6 +95,7 @@ TEST(FuzzRegressions, SeedsConvert) {
                                   {"modern.e2k", {"", ""}},
                                   {"modern_lb_in.e2k", {"", ""}},
                                   {"units_kip_ft.e2k", {"", ""}},
+                                  {"current_sections.e2k", {"", ""}},
                               });
 }
 

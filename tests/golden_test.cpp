@@ -23,6 +23,22 @@ TEST(Golden, ExampleModelsConvertToTheirGoldenStreamAndLog) {
   }
 }
 
+// And to its golden stream for current elements, with its log.
+TEST(Golden, ExampleModelsConvertToTheirGoldenCurrentStreamAndLog) {
+  for (const char* name : {"frame", "building"}) {
+    SCOPED_TRACE(name);
+    const std::string output = std::string(CORVANE_BINARY_DIR) + "/golden-current-" + name + ".ans";
+    std::ostringstream log, errors;
+    ASSERT_EQ(RunConvert({"--elements", "current", SourcePath(std::string("examples/") + name + ".e2k"), output},
+                         log, errors),
+              0)
+        << errors.str();
+    ExpectGolden(std::string("tests/golden/") + name + "-current.ans", ReadFileBytes(output));
+    ExpectGolden(std::string("tests/golden/") + name + "-current.log", log.str());
+    std::filesystem::remove(output);
+  }
+}
+
 TEST(Golden, ConvertingTwiceGivesTheSameBytes) {
   Session s;
   ASSERT_EQ(s.Import(ReadFileBytes(SourcePath("examples/building.e2k"))), "");

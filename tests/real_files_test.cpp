@@ -9,7 +9,9 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/apdl_reader.h"
 #include "tests/test_support.h"
+#include "writer/export.h"
 #include "text/error.h"
 
 namespace corvane::testing {
@@ -50,14 +52,20 @@ Tally Count(const Building& m) {
   return t;
 }
 
-TEST(RealFiles, EachConvertsWithItsSectionsMaterialsAndThicknesses) {
+// The real files, in name order; none when the folder is not there.
+std::vector<fs::path> RealFiles() {
   const fs::path folder = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k";
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "no real e2k files in " << folder.string();
   std::vector<fs::path> files;
+  if (!fs::is_directory(folder)) return files;
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.path().extension() == ".e2k") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty());
+  return files;
+}
+
+TEST(RealFiles, EachConvertsWithItsSectionsMaterialsAndThicknesses) {
+  const std::vector<fs::path> files = RealFiles();
+  if (files.empty()) GTEST_SKIP() << "no real e2k files beside the clone";
 
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
@@ -90,6 +98,63 @@ TEST(RealFiles, EachConvertsWithItsSectionsMaterialsAndThicknesses) {
       EXPECT_GT(m.shellProperties.at(static_cast<size_t>(sh.property)).thickness, 0)
           << "shell " << k + 1 << " " << sh.name;
     }
+  }
+}
+
+// The current stream of each file: every member gets a line with a beam
+// section that has dimensions or properties, but those of a shape that no
+// table knows, which a warning names; every shell gets an area with a
+// shell section of its thickness; every reference holds.
+TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
+  const std::vector<fs::path> files = RealFiles();
+  if (files.empty()) GTEST_SKIP() << "no real e2k files beside the clone";
+
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    Session s;
+    ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
+    const Building& m = s.model();
+    MemoryLog log;
+    StreamOptions options;
+    options.elements = ElementSet::kCurrent;
+    options.title = file.filename().string();
+    const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+    EXPECT_EQ(apdl.problems, std::vector<std::string>{});
+    EXPECT_EQ(CheckReferences(apdl), std::vector<std::string>{});
+    EXPECT_EQ(apdl.title, file.filename().string());
+
+    size_t unknownShapes = 0;
+    for (const Member& f : m.members)
+      if (f.section != kNone && SectionOf(m, f).shapeName.starts_with("CoreBRB_")) ++unknownShapes;
+    EXPECT_EQ(apdl.lines.size() + unknownShapes, m.members.size());
+    EXPECT_EQ(apdl.areas.size(), m.shells.size());
+    std::vector<std::string> warnings;
+    for (std::string_view line : log.lines)
+      if (line.starts_with("警告: ")) warnings.emplace_back(line);
+    // Only sections without dimensions are warned of: the proprietary
+    // braces, and auto-select lists, which no member here uses.
+    for (const std::string& warning : warnings)
+      EXPECT_NE(warning.find("个框架截面没有尺寸或特性"), std::string::npos) << warning;
+    for (const FrameSection& section : m.frameSections) {
+      if (!section.shapeName.starts_with("CoreBRB_")) continue;
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_NE(warnings[0].find(section.name + " 第 "), std::string::npos);
+      break;
+    }
+    // Every section has one, but the proprietary braces and the
+    // auto-select lists.
+    for (size_t k = 0; k < m.frameSections.size(); ++k) {
+      const FrameSection& section = m.frameSections[k];
+      const bool known = !section.shapeName.starts_with("CoreBRB_") && !section.shapeName.starts_with("Auto Select");
+      EXPECT_EQ(apdl.sections.count(static_cast<int>(k + 1)), known ? 1u : 0u) << section.name;
+    }
+    size_t withDimensions = 0;
+    for (const auto& [id, section] : apdl.sections) withDimensions += section.type == "BEAM";
+    std::cout << file.filename().string() << ": current stream: " << apdl.lines.size() << " of "
+              << m.members.size() << " members, " << apdl.areas.size() << " of " << m.shells.size()
+              << " shells; " << withDimensions << " of " << m.frameSections.size() << " frame sections";
+    for (const std::string& warning : warnings) std::cout << "; " << warning;
+    std::cout << "\n";
   }
 }
 

@@ -1,5 +1,6 @@
 #include "writer/export.h"
 
+#include "writer/current/current_stream.h"
 #include "writer/steps.h"
 
 namespace corvane {
@@ -83,6 +84,11 @@ Lines BuildStream(const Building& building, LogSink& log) {
   return std::move(ctx.out);
 }
 
+Lines BuildStream(const Building& building, const StreamOptions& options, LogSink& log) {
+  if (options.elements == ElementSet::kLegacy) return BuildStream(building, log);
+  return current::BuildCurrentStream(building, options, log);
+}
+
 void SaveStream(const Lines& stream, const std::string& path, LogSink& log) {
   SaveLines(path, stream);
   log.Append("=====================================");
@@ -91,7 +97,12 @@ void SaveStream(const Lines& stream, const std::string& path, LogSink& log) {
 
 void ExportAnsys(const Building& building, const std::string& path, LogSink& log) {
   SaveStream(BuildStream(building, log), path, log);
-  LogStreamWarnings(building, log);
+  LogStreamWarnings(building, {}, log);
+}
+
+void ExportAnsys(const Building& building, const std::string& path, const StreamOptions& options, LogSink& log) {
+  SaveStream(BuildStream(building, options, log), path, log);
+  LogStreamWarnings(building, options, log);
 }
 
 }  // namespace corvane

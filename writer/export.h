@@ -10,9 +10,28 @@
 
 namespace corvane {
 
+// The elements the stream is written for: the established stream of BEAM44
+// and SHELL63 with real constants, or BEAM188 and SHELL181 with sections,
+// which current ANSYS releases read.
+enum class ElementSet { kLegacy, kCurrent };
+
+struct StreamOptions {
+  ElementSet elements = ElementSet::kLegacy;
+  std::int32_t beamDivisions = 1;  // elements per member line (current stream)
+  double shellSize = 5;            // element edge length in m (current stream)
+  std::string title;               // the input file's name, for /TITLE (current stream)
+};
+
 // The command stream of the building, appending one progress line per block
 // to `log`. The building is only read.
 Lines BuildStream(const Building& building, LogSink& log);
+
+// The stream of the chosen elements: with ElementSet::kLegacy exactly
+// BuildStream(building, log), whatever the other options. The current
+// stream takes beamDivisions from 1 and a finite shellSize above 0, and
+// throws std::invalid_argument for other values; it logs a line beginning
+// "警告: " for each kind of record it could not write.
+Lines BuildStream(const Building& building, const StreamOptions& options, LogSink& log);
 
 // Saves a stream to `path` (replacing a file there only once the new one is
 // complete) and logs the two closing lines.
@@ -20,14 +39,17 @@ void SaveStream(const Lines& stream, const std::string& path, LogSink& log);
 
 // BuildStream, SaveStream, then LogStreamWarnings.
 void ExportAnsys(const Building& building, const std::string& path, LogSink& log);
+void ExportAnsys(const Building& building, const std::string& path, const StreamOptions& options, LogSink& log);
 
 // What the stream leaves out of the building or writes otherwise than the
 // file has it, one warning per kind: sections without dimensions, springs,
 // releases, offsets, modifiers, diaphragms, loads, and orientation keypoints
 // numbered above the joints of a model of 300,000 joints or more.
-std::vector<Warning> StreamWarnings(const Building& building);
+// The stream for current elements names the sections and elements it could
+// not write in lines of its own as it is built; these are the rest.
+std::vector<Warning> StreamWarnings(const Building& building, const StreamOptions& options = {});
 // One log line per warning of the stream.
-void LogStreamWarnings(const Building& building, LogSink& log);
+void LogStreamWarnings(const Building& building, const StreamOptions& options, LogSink& log);
 
 // Orientation keypoint of member k (from 1) is this base + k: 300000, or for
 // a model of 300,000 joints or more the joint count rounded up to a multiple

@@ -3,14 +3,8 @@
 #include "writer/orientation.h"
 
 namespace corvane {
-namespace {
 
-// ANSYS makes no line between a missing keypoint or a keypoint and itself;
-// such a member gets no line, and the lines after it keep their numbers in
-// step with the lines actually made.
 bool HasLine(const Member& f) { return f.jointI != kNone && f.jointJ != kNone && f.jointI != f.jointJ; }
-
-}  // namespace
 
 void WriteFrameMembers(ExportContext& ctx) {
   const std::vector<Member>& members = ctx.building.members;

@@ -1,19 +1,13 @@
 #include "writer/steps.h"
 
 namespace corvane {
-namespace {
 
-// Corners the shell's area line names: four for a floor or wall of four
-// points, three for any shell of three points, none otherwise.
 int AreaCorners(const Shell& s) {
   if (s.pointCount == 4 && (s.kind == ShellKind::kFloor || s.kind == ShellKind::kWall)) return 4;
   if (s.pointCount == 3) return 3;
   return 0;
 }
 
-// ANSYS makes no area through a missing keypoint or through one keypoint
-// twice; such a shell gets no area, and the areas after it keep their
-// numbers in step with the areas actually made.
 bool HasArea(const Shell& s) {
   const int corners = AreaCorners(s);
   if (corners == 0) return false;
@@ -24,8 +18,6 @@ bool HasArea(const Shell& s) {
   }
   return true;
 }
-
-}  // namespace
 
 void WriteShellThicknesses(ExportContext& ctx) {
   ctx.Log("(2)生成墙板的截面厚度");

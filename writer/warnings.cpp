@@ -37,14 +37,15 @@ std::int32_t OrientationKeypointBase(const Building& building) {
   return (joints + kStep - 1) / kStep * kStep;
 }
 
-std::vector<Warning> StreamWarnings(const Building& building) {
+std::vector<Warning> StreamWarnings(const Building& building, const StreamOptions& options) {
   Warnings warnings;
+  const bool legacy = options.elements == ElementSet::kLegacy;
   // Members whose section the stream gives no dimensions, named by their
   // sections (each once, where the file defines it).
   Warning& undimensioned = warnings["section-without-dimensions"];
   std::vector<bool> named(building.frameSections.size(), false);
   for (const Member& member : building.members) {
-    if (member.section == kNone) continue;
+    if (member.section == kNone || !legacy) continue;
     const auto s = static_cast<size_t>(member.section);
     const FrameSection& section = building.frameSections[s];
     if (HasSectionData(section.shape)) continue;
@@ -62,7 +63,8 @@ std::vector<Warning> StreamWarnings(const Building& building) {
   AddAll(warnings["diaphragms-not-written"], building.diaphragms);
   AddAll(warnings["loads-not-written"], building.loads);
   // Their numbers follow the joints': named by the first of them.
-  if (const std::int32_t base = OrientationKeypointBase(building); base != 300000 && !building.members.empty()) {
+  if (const std::int32_t base = OrientationKeypointBase(building);
+      legacy && base != 300000 && !building.members.empty()) {
     Warning& renumbered = warnings["keypoints-renumbered"];
     renumbered.count = static_cast<std::int32_t>(building.members.size());
     renumbered.items.push_back({Format("K,%D", {base + 1}), 0});
@@ -70,8 +72,8 @@ std::vector<Warning> StreamWarnings(const Building& building) {
   return warnings.List();
 }
 
-void LogStreamWarnings(const Building& building, LogSink& log) {
-  for (const Warning& warning : StreamWarnings(building)) log.Append(WarningLine(warning));
+void LogStreamWarnings(const Building& building, const StreamOptions& options, LogSink& log) {
+  for (const Warning& warning : StreamWarnings(building, options)) log.Append(WarningLine(warning));
 }
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include "app/qt/main_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFont>
@@ -12,10 +13,12 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QUrl>
 
 #include "app/qt/widgets.h"
+#include "app/settings.h"
 
 namespace corvane::qtui {
 namespace {
@@ -36,12 +39,19 @@ QFrame* AddPanel(QWidget* parent, const layout::Control& control) {
   return panel;
 }
 
+// The user's settings of the program, in the system's usual place.
+QSettings UserSettings() {
+  const QString owner = Text(settings::kApplicationTitle);
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, owner, owner);
+}
+
 }  // namespace
 
 MainWindow::MainWindow() : commands_(static_cast<WindowPlatform&>(*this)) {
   SetUpWindow();
   AddPictures();
   AddButtons();
+  AddCheckBox();
   AddLabels();
   AddLog();
   AddStatusBar();
@@ -91,6 +101,14 @@ void MainWindow::AddButtons() {
   importButton->setFocus();
 }
 
+void MainWindow::AddCheckBox() {
+  auto* box = Place(new QCheckBox(Text(layout::kCheckBox1.caption), this), layout::kCheckBox1);
+  box->setChecked(commands_.currentElements());
+  connect(box, &QCheckBox::toggled, this,
+          [this](bool checked) { commands_.SetCurrentElements(checked); });
+  setTabOrder(findChild<QPushButton*>(Text(layout::kButton2.name)), box);
+}
+
 void MainWindow::AddLabels() {
   Place(new QLabel(Text(layout::kLabel1.caption), this), layout::kLabel1);
   Place(new QLabel(Text(layout::kLabel2.caption), this), layout::kLabel2);
@@ -101,7 +119,7 @@ void MainWindow::AddLog() {
   log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setTabOrder(findChild<QPushButton*>(Text(layout::kButton2.name)), log_);
+  setTabOrder(findChild<QCheckBox*>(Text(layout::kCheckBox1.name)), log_);
 }
 
 void MainWindow::AddStatusBar() {
@@ -154,6 +172,18 @@ void MainWindow::SetBusy(bool busy) {
   } else {
     QApplication::restoreOverrideCursor();
   }
+}
+
+std::optional<std::string> MainWindow::LoadSetting(std::string_view key) {
+  const QVariant value = UserSettings().value(Text(key));
+  if (value.typeId() != QMetaType::QString) return std::nullopt;
+  return value.toString().toStdString();
+}
+
+void MainWindow::SaveSetting(std::string_view key, std::string_view value) {
+  QSettings stored = UserSettings();
+  stored.setValue(Text(key), Text(value));
+  stored.sync();  // kept now, not only when the program ends
 }
 
 }  // namespace corvane::qtui

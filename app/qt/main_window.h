@@ -2,8 +2,9 @@
 // The main window in Qt 6 Widgets: builds the controls of the form
 // (app/layout.h), passes the clicks to the window's commands
 // (app/window_commands.h) and gives those commands what they need of the
-// platform: the file dialogs, the error box, the browser, the log box and
-// the busy cursor.
+// platform: the file dialogs, the error box, the browser, the log box, the
+// busy cursor and the settings (QSettings: on Linux the file
+// ~/.config/Corvane/Corvane.conf).
 #include <QWidget>
 
 #include "app/layout.h"
@@ -27,6 +28,7 @@ class MainWindow : public QWidget, private WindowPlatform {
   void SetUpWindow();
   void AddPictures();
   void AddButtons();
+  void AddCheckBox();
   void AddLabels();
   void AddLog();
   void AddStatusBar();
@@ -44,6 +46,8 @@ class MainWindow : public QWidget, private WindowPlatform {
   void AppendToLog(std::string_view line) override;
   void ClearLog() override;
   void SetBusy(bool busy) override;
+  std::optional<std::string> LoadSetting(std::string_view key) override;
+  void SaveSetting(std::string_view key, std::string_view value) override;
 
   QPlainTextEdit* log_ = nullptr;
   QFileDialog* openDialog_ = nullptr;

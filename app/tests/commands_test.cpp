@@ -88,7 +88,7 @@ TEST(WindowCommands, ExportBeforeAnyImportSavesOnlyTheFixedLines) {
   const std::string stream = FileBytes(s.Path("empty.ans"));
   EXPECT_EQ(stream, JoinLines(s.commands.lastStream()));
   MemoryLog scratch;
-  EXPECT_EQ(stream, JoinLines(BuildStream(Building{}, scratch)));
+  EXPECT_EQ(stream, JoinLines(BuildStream(Building{}, StreamOptions{}, scratch)));
   EXPECT_EQ(s.building(), nullptr);
   EXPECT_EQ(stream.rfind("!Etabs Transfer into Ansys Data\r\nFINISH\r\n/CLEAR\r\n", 0), 0u);
   EXPECT_EQ(stream.find("\r\nK,"), std::string::npos);
@@ -318,7 +318,7 @@ TEST(WindowCommands, ExportFollowsTheLastImportThatReadItsFile) {
   };
   const std::string reference = ReferenceStream();
   MemoryLog scratch;
-  const std::string empty = JoinLines(BuildStream(Building{}, scratch));
+  const std::string empty = JoinLines(BuildStream(Building{}, StreamOptions{}, scratch));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WindowSession s;

@@ -1,8 +1,10 @@
 #pragma once
 // A platform for the window's commands without any window: the file dialogs
 // answer from a queue, and every call is written down, in order, as one line
-// of a transcript; the log box is a list of lines.
+// of a transcript; the log box is a list of lines, the settings a map.
 #include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +20,13 @@ class FakePlatform : public WindowPlatform {
   // What the next file dialogs answer: a file name, or nothing for a cancel.
   std::deque<std::optional<std::string>> answers;
   // "open DESCRIPTION|PATTERN", "save ...", "busy", "idle", "clear log",
-  // "error CAPTION|TEXT", "address ADDRESS".
+  // "error CAPTION|TEXT", "address ADDRESS", "setting KEY=VALUE" (a save;
+  // loads are not written down).
   std::vector<std::string> transcript;
   Lines log;
+  // The settings kept between runs: a new WindowCommands on the same
+  // platform is the next run.
+  std::map<std::string, std::string, std::less<>> settings;
 
   std::optional<std::string> ChooseFileToOpen(const FileFilter& filter) override {
     return Answer("open ", filter);
@@ -38,6 +44,15 @@ class FakePlatform : public WindowPlatform {
     Note("clear log");
   }
   void SetBusy(bool busy) override { Note(busy ? "busy" : "idle"); }
+  std::optional<std::string> LoadSetting(std::string_view key) override {
+    const auto found = settings.find(key);
+    if (found == settings.end()) return std::nullopt;
+    return found->second;
+  }
+  void SaveSetting(std::string_view key, std::string_view value) override {
+    settings.insert_or_assign(std::string(key), std::string(value));
+    Note("setting ", key, "=", value);
+  }
 
  private:
   template <class... Pieces>

@@ -1,8 +1,10 @@
 // The real Qt window, built offscreen: the form's caption, place, size and
 // font, every control's place, size and caption, the pictures, the log box,
-// the status bar, the dialogs' settings, the banner's click, and the
-// commands through the dialogs and the error box.
+// the status bar, the dialogs' settings, the banner's click, the commands
+// through the dialogs and the error box, and the element check box with its
+// setting (kept in a folder of the test's own).
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -41,6 +44,8 @@ class WindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
+  void init();
   void formHasItsCaptionPlaceSizeAndFont();
   void controlsSitWhereTheFormPutsThem_data();
   void controlsSitWhereTheFormPutsThem();
@@ -55,9 +60,27 @@ class WindowTest : public QObject {
   void saveDialogAsksBeforeReplacingAFile();
   void errorBoxShowsTheMessageUnderTheTitle();
   void exportAfterAFailedImportShowsWhyInTheErrorBox();
+  void checkBoxShowsItsCaptionAndCoversNoControl();
+  void checkBoxIsKeptAndChoosesTheElementTypes();
+
+ private:
+  QTemporaryDir settingsFolder_;  // in place of the user's own settings
 };
 
 static QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The program's settings, where the window keeps them.
+static QSettings ProgramSettings() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, U("Corvane"), U("Corvane"));
+}
+
+void WindowTest::initTestCase() {
+  QVERIFY(settingsFolder_.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+}
+
+// Each test starts as on a first run.
+void WindowTest::init() { ProgramSettings().clear(); }
 
 void WindowTest::formHasItsCaptionPlaceSizeAndFont() {
   MainWindow window;
@@ -82,6 +105,7 @@ void WindowTest::controlsSitWhereTheFormPutsThem_data() {
   QTest::newRow("Image2")   << U("Panel2") << QRect(1, 1, 183, 46)    << U("");
   QTest::newRow("Button1")  << U("Form1")  << QRect(16, 72, 145, 25)  << U("读取Etabs模型(e2k)");
   QTest::newRow("Button2")  << U("Form1")  << QRect(168, 72, 145, 25) << U("输出ANSYS模型(ans)");
+  QTest::newRow("CheckBox1") << U("Form1") << QRect(320, 74, 201, 21)  << U("新单元 BEAM188/SHELL181");
   QTest::newRow("Label1")   << U("Form1")  << QRect(16, 112, 72, 14)  << U("输出信息简报");
   QTest::newRow("Label2")   << U("Form1")  << QRect(16, 136, 257, 14)
                             << U("注意，在ETABS输出E2K之前，将单位设置为KN,M");
@@ -101,7 +125,7 @@ void WindowTest::controlsSitWhereTheFormPutsThem() {
   QCOMPARE(control->parentWidget()->objectName(), parent);
   QCOMPARE(control->geometry(), bounds);
   QVERIFY(control->isVisible());
-  if (auto* button = qobject_cast<QPushButton*>(control)) QCOMPARE(button->text(), caption);
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) QCOMPARE(button->text(), caption);
   if (auto* label = qobject_cast<QLabel*>(control); label && label->pixmap().isNull())
     QCOMPARE(label->text(), caption);
   if (name.startsWith(U("Panel"))) {
@@ -158,9 +182,15 @@ void WindowTest::buttonsComeFirstInTabOrder() {
   window.activateWindow();
   auto* button1 = window.findChild<QPushButton*>(U("Button1"));
   auto* button2 = window.findChild<QPushButton*>(U("Button2"));
-  QWidget* next = button1->nextInFocusChain();
-  while (next && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
-  QCOMPARE(next, button2);
+  auto* box = window.findChild<QCheckBox*>(U("CheckBox1"));
+  auto* memo = window.findChild<QPlainTextEdit*>(U("Memo1"));
+  QWidget* focus = button1;
+  for (QWidget* expected : {static_cast<QWidget*>(button2), static_cast<QWidget*>(box),
+                            static_cast<QWidget*>(memo)}) {
+    focus = focus->nextInFocusChain();
+    while (focus && focus->focusPolicy() == Qt::NoFocus) focus = focus->nextInFocusChain();
+    QCOMPARE(focus, expected);
+  }
   QCOMPARE(window.focusWidget(), button1);
 }
 
@@ -374,6 +404,73 @@ void WindowTest::exportAfterAFailedImportShowsWhyInTheErrorBox() {
   QCOMPARE(text, QString::fromStdString(corvane::UserMessage(corvane::errors::NothingToExport().what())));
   QVERIFY(!QFile::exists(output));
   QCOMPARE(LogText(window), U("导入ETABS模型"));
+}
+
+// The check box sits in free space beside the buttons: visible, wide and
+// tall enough for its caption, over no other control.
+void WindowTest::checkBoxShowsItsCaptionAndCoversNoControl() {
+  MainWindow window;
+  window.show();
+  auto* box = window.findChild<QCheckBox*>(U("CheckBox1"));
+  QVERIFY(box != nullptr);
+  QVERIFY(box->isVisible());
+  QVERIFY(!box->isChecked());
+  QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(QString::number(box->sizeHint().width())));
+  QVERIFY2(box->sizeHint().height() <= box->height(), qPrintable(QString::number(box->sizeHint().height())));
+  for (QWidget* other : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (other == box || !other->isVisible()) continue;
+    QVERIFY2(!other->geometry().intersects(box->geometry()), qPrintable(other->objectName()));
+  }
+}
+
+// Ticked with the mouse, the box makes the export write BEAM188 and
+// SHELL181 and stays ticked in the next window; unticked with the space
+// bar, it stays so. A value of the wrong kind in the settings leaves it
+// unticked.
+void WindowTest::checkBoxIsKeptAndChoosesTheElementTypes() {
+  QTemporaryDir dir;
+  QFile example(QStringLiteral(CORVANE_SOURCE_DIR "/examples/frame.e2k"));
+  QVERIFY(example.open(QIODevice::ReadOnly));
+  const QString input = WriteFile(dir, "frame.e2k", example.readAll());
+  const QString output = dir.filePath(QStringLiteral("frame.ans"));
+  {
+    MainWindow window;
+    window.show();
+    auto* box = window.findChild<QCheckBox*>(U("CheckBox1"));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    QVERIFY(window.commands().currentElements());
+    ChooseInDialog(&window, input);
+    QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
+    ChooseInDialog(&window, output);
+    QTest::mouseClick(window.findChild<QPushButton*>(U("Button2")), Qt::LeftButton);
+    QFile saved(output);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY(bytes.contains("BEAM188"));
+    QVERIFY(bytes.contains("SHELL181"));
+    QVERIFY(!bytes.contains("BEAM44"));
+  }
+  QCOMPARE(ProgramSettings().value(U("elements")).toString(), U("current"));
+  QVERIFY(QFile::exists(settingsFolder_.filePath(U("Corvane/Corvane.conf"))));
+  {
+    MainWindow again;
+    again.show();
+    auto* box = again.findChild<QCheckBox*>(U("CheckBox1"));
+    QVERIFY(box->isChecked());
+    QVERIFY(again.commands().currentElements());
+    QTest::keyClick(box, Qt::Key_Space);
+    QVERIFY(!box->isChecked());
+  }
+  QCOMPARE(ProgramSettings().value(U("elements")).toString(), U("legacy"));
+  {
+    MainWindow third;
+    QVERIFY(!third.findChild<QCheckBox*>(U("CheckBox1"))->isChecked());
+    QVERIFY(!third.commands().currentElements());
+  }
+  ProgramSettings().setValue(U("elements"), QStringList{U("current"), U("current")});
+  MainWindow fourth;
+  QVERIFY(!fourth.findChild<QCheckBox*>(U("CheckBox1"))->isChecked());
 }
 
 QTEST_MAIN(WindowTest)

@@ -30,7 +30,11 @@ enum : int {
   kUnitsNoteId,
   kLogId,
   kStatusBarId,
+  kCheckBoxId,
 };
+
+// The user's settings of the program, as the values of one registry key.
+constexpr wchar_t kSettingsKey[] = L"Software\\Corvane\\Corvane";
 
 RECT ToRect(const layout::Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
 
@@ -178,6 +182,7 @@ bool MainWindow::Create(int show) {
                       family.c_str());
   AddPictures();
   AddButtons();
+  AddCheckBox();
   AddLabels();
   AddLog();
   AddStatusBar();
@@ -206,6 +211,12 @@ void MainWindow::AddPictures() {
 void MainWindow::AddButtons() {
   AddChild(hwnd_, L"BUTTON", layout::kButton1, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, kImportButtonId);
   AddChild(hwnd_, L"BUTTON", layout::kButton2, BS_PUSHBUTTON | WS_TABSTOP, kExportButtonId);
+}
+
+void MainWindow::AddCheckBox() {
+  // Made right after the buttons, so that it follows them in tab order.
+  HWND box = AddChild(hwnd_, L"BUTTON", layout::kCheckBox1, BS_AUTOCHECKBOX | WS_TABSTOP, kCheckBoxId);
+  SendMessageW(box, BM_SETCHECK, commands_.currentElements() ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void MainWindow::AddLabels() {
@@ -270,6 +281,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (id == kImportButtonId && code == BN_CLICKED) commands_.ImportFile();
       else if (id == kExportButtonId && code == BN_CLICKED) commands_.ExportStream();
       else if (id == kBannerId && code == STN_CLICKED) commands_.OpenUserGuide();
+      else if (id == kCheckBoxId && code == BN_CLICKED) {
+        const HWND box = reinterpret_cast<HWND>(lparam);
+        commands_.SetCurrentElements(SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
+      }
       return 0;
     }
     case WM_SETCURSOR:
@@ -370,6 +385,29 @@ void MainWindow::SetBusy(bool busy) {
     GetCursorPos(&at);
     SetCursorPos(at.x, at.y);  // the window sets its cursor again
   }
+}
+
+std::optional<std::string> MainWindow::LoadSetting(std::string_view key) {
+  // A string value of at most 63 characters; anything else is not ours.
+  wchar_t value[64];
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, Wide(key).c_str(), RRF_RT_REG_SZ, nullptr, value,
+                   &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return Utf8(value);
+}
+
+void MainWindow::SaveSetting(std::string_view key, std::string_view value) {
+  HKEY settings = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                      nullptr, &settings, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  const std::wstring text = Wide(value);
+  RegSetValueExW(settings, Wide(key).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                 static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(settings);
 }
 
 }  // namespace corvane::win32ui

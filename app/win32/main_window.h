@@ -3,9 +3,11 @@
 // (app/layout.h) as child windows, passes the clicks to the window's
 // commands (app/window_commands.h) and gives those commands what they need
 // of the platform: the common open and save dialogs, the message box, the
-// shell's open action, the log box and the busy cursor. Every text goes
-// through the wide-character API, so Chinese captions and file names need no
-// code page.
+// shell's open action, the log box, the busy cursor and the settings (in the
+// user's registry, HKEY_CURRENT_USER\Software\Corvane\Corvane: nothing is
+// written beside the program, whose folder may be read-only). Every text
+// goes through the wide-character API, so Chinese captions and file names
+// need no code page.
 #include <windows.h>
 
 #include <optional>
@@ -42,6 +44,7 @@ class MainWindow : private WindowPlatform {
   // The steps that build the window, top to bottom.
   void AddPictures();
   void AddButtons();
+  void AddCheckBox();
   void AddLabels();
   void AddLog();
   void AddStatusBar();
@@ -55,6 +58,8 @@ class MainWindow : private WindowPlatform {
   void AppendToLog(std::string_view line) override;
   void ClearLog() override;
   void SetBusy(bool busy) override;
+  std::optional<std::string> LoadSetting(std::string_view key) override;
+  void SaveSetting(std::string_view key, std::string_view value) override;
 
   // Runs the open or the save dialog; `last` keeps the name it offers next.
   std::optional<std::string> RunFileDialog(bool save, const FileFilter& filter, std::wstring& last);

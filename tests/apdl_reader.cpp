@@ -1,0 +1,239 @@
+#include "tests/apdl_reader.h"
+
+#include <algorithm>
+
+#include "text/error.h"
+#include "text/numbers.h"
+
+namespace corvane::testing {
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  const size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::vector<std::string> Fields(const std::string& command) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = command.find(',', start);
+    fields.push_back(Trimmed(std::string_view(command).substr(start, comma - start)));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+class Reader {
+ public:
+  explicit Reader(ApdlModel& m) : m_(m) {}
+
+  void Take(std::string_view raw, size_t number) {
+    number_ = number;
+    if (raw.size() > 640) Problem("longer than 640 characters");
+    for (char c : raw) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 0x80 || (byte < 32 && c != '\t')) {
+        Problem("a byte that is not printable ASCII");
+        break;
+      }
+    }
+    const size_t bang = raw.find('!');
+    const std::string command = Trimmed(raw.substr(0, bang));
+    const std::string comment = bang == std::string_view::npos ? "" : Trimmed(raw.substr(bang + 1));
+    if (command.empty()) return;
+    if (command.find('$') != std::string::npos) Problem("more than one command");
+    const std::vector<std::string> f = Fields(command);
+    try {
+      Run(Upper(f[0]), f, comment);
+    } catch (const Error& error) {
+      Problem(std::string("a field that is not a number: ") + error.what());
+    }
+  }
+
+ private:
+  void Problem(const std::string& what) { m_.problems.push_back("line " + std::to_string(number_) + ": " + what); }
+
+  static std::string At(const std::vector<std::string>& f, size_t k) { return k < f.size() ? f[k] : ""; }
+  static long long Whole(const std::vector<std::string>& f, size_t k) {
+    const std::string text = At(f, k);
+    return text.empty() ? 0 : ReadWholeNumber(text);
+  }
+  static int Small(const std::vector<std::string>& f, size_t k) { return static_cast<int>(Whole(f, k)); }
+  static double Real(const std::vector<std::string>& f, size_t k) {
+    const std::string text = At(f, k);
+    return text.empty() ? 0 : ReadReal(text);
+  }
+
+  // The line or area numbers an xSEL command leaves selected.
+  void Select(const std::vector<std::string>& f, std::set<long long>& selected, size_t count,
+              std::string_view item) {
+    const std::string type = Upper(At(f, 1));
+    if (type == "ALL") {
+      selected.clear();
+      for (size_t n = 1; n <= count; ++n) selected.insert(static_cast<long long>(n));
+    } else if (type == "S" && Upper(At(f, 2)) == item && f.size() == 5) {
+      const long long n = Whole(f, 4);
+      if (n < 1 || static_cast<size_t>(n) > count) Problem("selects a missing entity");
+      selected = {n};
+    } else {
+      Problem("a selection the reader does not know");
+    }
+  }
+
+  void Run(const std::string& name, const std::vector<std::string>& f, const std::string& comment) {
+    if (name == "ET") {
+      m_.elementTypes[Small(f, 1)] = Upper(At(f, 2));
+    } else if (name == "KEYOPT") {
+      m_.keyoptions[{Small(f, 1), Small(f, 2)}] = Small(f, 3);
+    } else if (name == "MP") {
+      m_.materials[Small(f, 2)][Upper(At(f, 1))] = Real(f, 3);
+    } else if (name == "SECTYPE") {
+      const int id = Small(f, 1);
+      if (m_.sections.count(id)) Problem("a section defined twice");
+      m_.sections[id] = {Upper(At(f, 2)), Upper(At(f, 3)), At(f, 4), {}, comment};
+      lastSection_ = id;
+    } else if (name == "SECDATA") {
+      if (lastSection_ == 0) return Problem("SECDATA without SECTYPE");
+      std::vector<double>& data = m_.sections[lastSection_].data;
+      if (!data.empty()) Problem("a second SECDATA");
+      for (size_t k = 1; k < f.size(); ++k) data.push_back(Real(f, k));
+    } else if (name == "K") {
+      m_.keypoints[Whole(f, 1)] = {Real(f, 2), Real(f, 3), Real(f, 4)};
+    } else if (name == "L") {
+      if (f.size() != 3) Problem("a line that is not between two keypoints");
+      m_.lines.push_back({Whole(f, 1), Whole(f, 2), 0, 0, 0, 0, false, comment});
+    } else if (name == "LSEL") {
+      Select(f, lines_, m_.lines.size(), "LINE");
+    } else if (name == "LATT") {
+      for (long long n : lines_) {
+        ApdlLine& line = m_.lines[static_cast<size_t>(n - 1)];
+        if (line.attributed) Problem("a line's attributes set twice");
+        line.material = Small(f, 1);
+        line.type = Small(f, 3);
+        line.orientation = Whole(f, 5);
+        line.section = Small(f, 7);
+        line.attributed = true;
+        if (!At(f, 2).empty() || !At(f, 4).empty() || !At(f, 6).empty()) Problem("LATT with a real set or KE");
+      }
+    } else if (name == "A") {
+      ApdlArea area;
+      for (size_t k = 1; k < f.size(); ++k) area.corners.push_back(Whole(f, k));
+      if (area.corners.size() < 3 || area.corners.size() > 4) Problem("an area of other than 3 or 4 corners");
+      area.comment = comment;
+      m_.areas.push_back(area);
+    } else if (name == "ASEL") {
+      Select(f, areas_, m_.areas.size(), "AREA");
+    } else if (name == "AATT") {
+      for (long long n : areas_) {
+        ApdlArea& area = m_.areas[static_cast<size_t>(n - 1)];
+        if (area.attributed) Problem("an area's attributes set twice");
+        area.material = Small(f, 1);
+        area.type = Small(f, 3);
+        area.section = Small(f, 5);
+        area.attributed = true;
+        if (!At(f, 2).empty() || !At(f, 4).empty()) Problem("AATT with a real set or ESYS");
+      }
+    } else if (name == "DK") {
+      if (f.size() != 3) Problem("DK with other than one label");
+      m_.constraints.emplace_back(Whole(f, 1), Upper(At(f, 2)));
+    } else if (name == "LESIZE") {
+      if (Upper(At(f, 1)) != "ALL") Problem("LESIZE of other than the selected lines");
+      m_.lineDivisions = Small(f, 4);
+    } else if (name == "ESIZE") {
+      m_.elementSize = Real(f, 1);
+    } else if (name == "LMESH") {
+      m_.linesMeshed = true;
+    } else if (name == "AMESH") {
+      m_.areasMeshed = true;
+    } else if (name == "/TITLE") {
+      m_.title = At(f, 1);
+    } else if (name != "FINISH" && name != "/CLEAR" && name != "/PREP7" && name != "/NOPR" && name != "/GOPR" &&
+               name != "/VUP" && name != "/VIEW" && name != "/ESHAPE" && name != "EPLOT" && name != "ALLSEL" &&
+               name != "MSHAPE" && name != "MSHKEY") {
+      Problem("a command the reader does not know: " + name);
+    }
+  }
+
+  ApdlModel& m_;
+  size_t number_ = 0;
+  int lastSection_ = 0;
+  std::set<long long> lines_, areas_;
+};
+
+bool HasMaterial(const ApdlModel& m, int material) {
+  const auto it = m.materials.find(material);
+  return it != m.materials.end() && it->second.count("EX") && it->second.count("PRXY") && it->second.count("DENS");
+}
+
+bool HasSection(const ApdlModel& m, int section, std::string_view type) {
+  const auto it = m.sections.find(section);
+  return it != m.sections.end() && it->second.type == type && !it->second.data.empty();
+}
+
+bool HasType(const ApdlModel& m, int type, std::string_view name) {
+  const auto it = m.elementTypes.find(type);
+  return it != m.elementTypes.end() && it->second == name;
+}
+
+}  // namespace
+
+ApdlModel ReadApdl(const Lines& stream) {
+  ApdlModel model;
+  Reader reader(model);
+  for (size_t k = 0; k < stream.size(); ++k) reader.Take(stream[k], k + 1);
+  return model;
+}
+
+std::vector<std::string> CheckReferences(const ApdlModel& m) {
+  std::vector<std::string> broken;
+  const auto check = [&](bool ok, const std::string& what) {
+    if (!ok) broken.push_back(what);
+  };
+  for (size_t k = 0; k < m.lines.size(); ++k) {
+    const ApdlLine& l = m.lines[k];
+    const std::string which = "line " + std::to_string(k + 1) + " (" + l.comment + ")";
+    check(l.attributed, which + " has no attributes");
+    check(m.keypoints.count(l.from) && m.keypoints.count(l.to), which + " ends at a missing keypoint");
+    check(HasMaterial(m, l.material), which + " names a missing material");
+    check(HasType(m, l.type, "BEAM188"), which + " names a type other than BEAM188");
+    check(HasSection(m, l.section, "BEAM"), which + " names a missing beam section");
+    check(m.keypoints.count(l.orientation) > 0, which + " names a missing orientation keypoint");
+  }
+  for (size_t k = 0; k < m.areas.size(); ++k) {
+    const ApdlArea& a = m.areas[k];
+    const std::string which = "area " + std::to_string(k + 1) + " (" + a.comment + ")";
+    check(a.attributed, which + " has no attributes");
+    for (long long corner : a.corners) check(m.keypoints.count(corner) > 0, which + " has a missing corner");
+    check(HasMaterial(m, a.material), which + " names a missing material");
+    check(HasType(m, a.type, "SHELL181"), which + " names a type other than SHELL181");
+    check(HasSection(m, a.section, "SHELL"), which + " names a missing shell section");
+  }
+  static const std::set<std::string> kLabels = {"UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ"};
+  for (const auto& [keypoint, label] : m.constraints) {
+    check(kLabels.count(label) > 0, "DK label " + label);
+    check(m.keypoints.count(keypoint) > 0, "DK on missing keypoint " + std::to_string(keypoint));
+  }
+  for (const auto& [id, section] : m.sections) {
+    if (section.type == "SHELL") {
+      check(section.data.size() == 2 && section.data[0] > 0 && HasMaterial(m, static_cast<int>(section.data[1])),
+            "shell section " + std::to_string(id) + " without thickness and material");
+    }
+    const std::string& n = section.name;
+    check(n.size() <= 8 && std::all_of(n.begin(), n.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+          }), "section name " + n);
+  }
+  return broken;
+}
+
+}  // namespace corvane::testing

@@ -1,0 +1,69 @@
+#pragma once
+// A small reader of the APDL commands the current-element stream uses, for
+// the tests: it runs the stream's solid-model commands into a table of what
+// ANSYS would hold, and lists whatever it could not take. It knows only the
+// commands below, with the fields the stream writes:
+//   ET, KEYOPT, MP, SECTYPE, SECDATA, K, L, LSEL, LATT, A, ASEL, AATT, DK,
+//   LESIZE, ESIZE, LMESH, AMESH, MSHAPE, MSHKEY, ALLSEL and the session
+//   commands (/TITLE, /PREP7, ...).
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "text/lines.h"
+
+namespace corvane::testing {
+
+struct ApdlSection {
+  std::string type, subtype, name;
+  std::vector<double> data;  // SECDATA
+  std::string comment;       // after the '!' of the SECTYPE line
+};
+
+struct ApdlLine {
+  long long from = 0, to = 0;  // keypoints
+  int material = 0, type = 0, section = 0;
+  long long orientation = 0;   // KB
+  bool attributed = false;
+  std::string comment;
+};
+
+struct ApdlArea {
+  std::vector<long long> corners;
+  int material = 0, type = 0, section = 0;
+  bool attributed = false;
+  std::string comment;
+};
+
+struct ApdlModel {
+  std::string title;
+  std::map<int, std::string> elementTypes;
+  std::map<std::pair<int, int>, int> keyoptions;       // (type, KEYOPT number) -> value
+  std::map<int, std::map<std::string, double>> materials;  // material -> label -> value
+  std::map<int, ApdlSection> sections;
+  std::map<long long, std::array<double, 3>> keypoints;
+  std::vector<ApdlLine> lines;  // line n is lines[n - 1]
+  std::vector<ApdlArea> areas;
+  std::vector<std::pair<long long, std::string>> constraints;  // DK keypoint, label
+  int lineDivisions = 0;   // LESIZE,ALL,,,n
+  double elementSize = 0;  // ESIZE
+  bool linesMeshed = false, areasMeshed = false;
+  // Each line the reader could not take, or that breaks a rule every line
+  // must keep (ASCII, at most 640 characters, one command), with its number.
+  std::vector<std::string> problems;
+};
+
+ApdlModel ReadApdl(const Lines& stream);
+
+// The rules every attribute keeps: each LATT and AATT names a defined
+// material (with EX, PRXY and DENS), an element type of the right name, a
+// section of the right type, and (LATT) a defined orientation keypoint; every
+// line and area has its attributes and its keypoints; every DK label is one
+// of APDL's and its keypoint exists. The broken ones, described.
+std::vector<std::string> CheckReferences(const ApdlModel& model);
+
+}  // namespace corvane::testing

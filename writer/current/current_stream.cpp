@@ -1,0 +1,68 @@
+#include "writer/current/current_stream.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "writer/current/names.h"
+#include "writer/current/steps.h"
+
+namespace corvane::current {
+namespace {
+
+// The title /TITLE takes: at most 72 characters.
+constexpr size_t kTitleLength = 72;
+
+void WritePreamble(CurrentContext& ctx) {
+  ctx.Log("(1)生成基本信息");
+  ctx.Out("! ETABS model for ANSYS BEAM188 and SHELL181 elements, written by Corvane");
+  ctx.Out("! Units: kN  m  t  s");
+  ctx.Out("FINISH");
+  ctx.Out("/CLEAR");
+  ctx.Out("/PREP7");
+  const std::string title = AsciiText(ctx.options.title, kTitleLength);
+  ctx.Out("/TITLE,%S", {title.empty() ? std::string("ETABS model") : title});
+  ctx.Out("/NOPR");
+  ctx.Out("ET,1,BEAM188");
+  ctx.Out("KEYOPT,1,3,3");
+  ctx.Out("ET,2,SHELL181");
+  ctx.Out("KEYOPT,2,3,2");
+}
+
+}  // namespace
+
+void WriteMaterials(CurrentContext& ctx) {
+  ctx.Log("(2)生成材料信息");
+  ctx.Out("");
+  ctx.Out("! Materials: elastic modulus  Poisson ratio  mass density");
+  const std::vector<Material>& materials = ctx.building.materials;
+  for (size_t k = 0; k < materials.size(); ++k) {
+    const Material& mat = materials[k];
+    const std::int32_t number = Number(static_cast<std::int32_t>(k));
+    ctx.Out("MP,EX,%D,%0.6E  ! %S", {number, mat.elasticModulus, AsciiText(mat.name)});
+    ctx.Out("MP,PRXY,%D,%0.6E", {number, mat.poissonRatio});
+    ctx.Out("MP,DENS,%D,%0.6E", {number, mat.massDensity});
+  }
+}
+
+Lines BuildCurrentStream(const Building& building, const StreamOptions& options, LogSink& log) {
+  if (options.beamDivisions < 1) throw std::invalid_argument("beam divisions below 1");
+  if (!(options.shellSize > 0) || !std::isfinite(options.shellSize))
+    throw std::invalid_argument("shell size not a positive length");
+  CurrentContext ctx(building, options, log);
+  ctx.Log("生成 ANSYS 命令流 (BEAM188, SHELL181)");
+  ctx.Log("==============================================");
+  WritePreamble(ctx);
+  WriteMaterials(ctx);
+  WriteBeamSections(ctx);
+  WriteShellSections(ctx);
+  WriteKeypoints(ctx);
+  WriteMembers(ctx);
+  WriteShells(ctx);
+  WriteSupports(ctx);
+  ctx.Out("");
+  for (std::string_view line : {"ALLSEL", "/GOPR", "/VUP,1,Z", "/VIEW,1,-1,-1,1", "/ESHAPE,1", "EPLOT", "FINISH", ""})
+    ctx.Out(line);
+  return std::move(ctx.out);
+}
+
+}  // namespace corvane::current

@@ -1,0 +1,63 @@
+#include "writer/current/names.h"
+#include "writer/current/steps.h"
+
+namespace corvane::current {
+namespace {
+
+// An opening or a null area of four corners: no wall or floor, as in ETABS.
+bool Opening(const Shell& s) { return s.kind == ShellKind::kOther && s.pointCount == 4; }
+
+// Why a shell gets no element, or "" when it gets one.
+std::string_view Omission(const CurrentContext& ctx, const Shell& s) {
+  if (Opening(s)) return "neither a wall nor a floor";
+  if (AreaCorners(s) == 0) return "not three or four corners";
+  if (!HasArea(s)) return "a corner without a keypoint or twice the same";
+  if (s.property == kNone) return "no wall or slab property";
+  if (!ctx.shellSectionWritten[static_cast<size_t>(s.property)]) return "its property has no thickness or material";
+  return "";
+}
+
+std::string Described(const Shell& s) {
+  if (s.line <= 0) return AsciiText(s.name);
+  return Format("%S (line %D)", {AsciiText(s.name), s.line});
+}
+
+}  // namespace
+
+// Each wall or slab with a section: its area through its corners' keypoints
+// and its attributes, the material being its section's. Then every area is
+// meshed, quadrilaterals where they can be mapped.
+void WriteShells(CurrentContext& ctx) {
+  ctx.Log("(7)生成壳单元");
+  ctx.Out("");
+  ctx.Out("! Walls and slabs: area  attributes");
+  std::vector<Mention> omitted;
+  std::int64_t areas = 0;
+  for (const Shell& s : ctx.building.shells) {
+    if (const std::string_view why = Omission(ctx, s); !why.empty()) {
+      if (!Opening(s)) omitted.push_back({s.name, s.line});
+      ctx.Out("! %S: %S: no element", {Described(s), why});
+      continue;
+    }
+    if (AreaCorners(s) == 4) {
+      ctx.Out("A,%D,%D,%D,%D  ! %S",
+              {Number(s.joints[0]), Number(s.joints[1]), Number(s.joints[2]), Number(s.joints[3]), Described(s)});
+    } else {
+      ctx.Out("A,%D,%D,%D  ! %S", {Number(s.joints[0]), Number(s.joints[1]), Number(s.joints[2]), Described(s)});
+    }
+    ++areas;
+    ctx.Out("ASEL,S,AREA,,%D", {areas});
+    ctx.Out("AATT,%D,,2,,%D",
+            {Number(ctx.shellMaterial[static_cast<size_t>(s.property)]), ctx.ShellSectionNumber(s.property)});
+  }
+  if (areas > 0) {
+    ctx.Out("ASEL,ALL");
+    ctx.Out("MSHAPE,0,2D");
+    ctx.Out("MSHKEY,2");
+    ctx.Out("ESIZE,%0.6E", {ctx.options.shellSize});
+    ctx.Out("AMESH,ALL");
+  }
+  Warn(ctx.log, "墙板未生成单元", omitted);
+}
+
+}  // namespace corvane::current

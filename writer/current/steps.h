@@ -1,0 +1,56 @@
+#pragma once
+// The blocks of the current-element stream, each appending its commands in
+// the order the stream runs them. Numbering in the stream: element type 1
+// is BEAM188 and 2 SHELL181; material, keypoint and frame section numbers
+// are those of the legacy stream (Number() of the index); shell property k
+// is section frameSections.size() + Number(k); the orientation keypoint of
+// member k is joints.size() + Number(k).
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "writer/export.h"
+#include "writer/steps.h"
+
+namespace corvane::current {
+
+struct CurrentContext : ExportContext {
+  CurrentContext(const Building& b, const StreamOptions& o, LogSink& l) : ExportContext(b, l), options(o) {}
+
+  const StreamOptions& options;
+  // Whether frame section k has a SECTYPE (WriteBeamSections fills it).
+  std::vector<bool> beamSectionWritten;
+  // Whether shell property k has a SECTYPE (WriteShellSections fills it).
+  std::vector<bool> shellSectionWritten;
+  // The material of shell property k, found by its name as the import finds
+  // it (the last material of that name), or kNone.
+  std::vector<std::int32_t> shellMaterial;
+
+  std::int64_t ShellSectionNumber(std::int32_t property) const {
+    return static_cast<std::int64_t>(building.frameSections.size()) + Number(property);
+  }
+  std::int64_t OrientationKeypoint(std::int32_t member) const {
+    return static_cast<std::int64_t>(building.joints.size()) + Number(member);
+  }
+};
+
+void WriteMaterials(CurrentContext& ctx);
+void WriteBeamSections(CurrentContext& ctx);
+void WriteShellSections(CurrentContext& ctx);
+void WriteKeypoints(CurrentContext& ctx);
+void WriteMembers(CurrentContext& ctx);
+void WriteShells(CurrentContext& ctx);
+void WriteSupports(CurrentContext& ctx);
+
+// A record named in a warning: its name and the line of the file it is on
+// (0 when the record does not keep it).
+struct Mention {
+  std::string_view name;
+  std::int32_t line = 0;
+};
+
+// Logs "警告: " with the count of `records`, what they are, and the first
+// few of them; nothing when there are none.
+void Warn(LogSink& log, std::string_view what, const std::vector<Mention>& records);
+
+}  // namespace corvane::current
