@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <limits>
 
 #include "text/error.h"
+#include "text/arithmetic.h"
 #include "text/format.h"
 #include "text/numbers.h"
 
@@ -49,15 +51,20 @@ bool NamedInArea(const Shell& shell, int corner) {
   return shell.pointCount == 3 && corner < 3;
 }
 
-// The export orients a member by the direction of its axis; an axis longer
-// than a Double holds (ends of opposite signs near the largest Double) stops
-// the import here, with "Floating point overflow", as the export would.
-void CheckAxis(const Point3& a, const Point3& b) {
+// The export orients a member by the direction of its axis, turned by its
+// angle. What it could not compute stops the import here, where the file's
+// line is known, with the export's message: an axis longer than a Double
+// holds (ends of opposite signs near the largest Double) with "Floating
+// point overflow", an angle too large to turn by (beyond 2^63 radians, say)
+// with "Invalid floating point operation".
+void CheckOrientation(const Point3& a, const Point3& b, double angle) {
   const Extended dx = StoreDouble(static_cast<Extended>(b.x) - a.x);
   const Extended dy = StoreDouble(static_cast<Extended>(b.y) - a.y);
   const Extended dz = StoreDouble(static_cast<Extended>(b.z) - a.z);
   StoreDouble(std::sqrt(dy * dy + dx * dx));
   StoreDouble(std::sqrt(dy * dy + dx * dx + dz * dz));
+  const double radians = StoreDouble(static_cast<Extended>(angle) * std::numbers::pi_v<Extended> / 180);
+  StoreDouble(Cos(static_cast<Extended>(radians)));
 }
 
 }  // namespace
@@ -289,7 +296,7 @@ void Linker::AddMember(const ParsedMember& parsed) {
     }
   }
   if (parsed.hasAngle) member.angle = parsed.angle;
-  if (member.endI != member.endJ) CheckAxis(member.endI, member.endJ);
+  if (member.endI != member.endJ) CheckOrientation(member.endI, member.endJ, member.angle);
   // Every section of the name applies in turn (the newer layout has one of
   // each name); a section whose material is unknown leaves the material.
   sections_.ForEach(parsed.sectionName, [&](std::int32_t number) {

@@ -77,6 +77,11 @@ TEST(FuzzRegressions, ReplayWithTheirOutcomes) {
                    // bits.
                    {"newer-line-drop-of-most-negative-whole-number.e2k", {"", ""}},
                    {"newer-area-drop-of-most-negative-whole-number.e2k", {"", ""}},
+                   // An angle of 1E21 degrees, beyond what a member can be
+                   // turned by: once the export computed the orientation
+                   // points, the import completed and the export failed.
+                   {"huge-angle-stops-the-import.e2k",
+                    {"Invalid floating point operation\n第 51 行: LINEASSIGN  \"C1\"  \"L1\"  SECTION \"C500\"  ANG  1e21", ""}},
                });
 }
 
