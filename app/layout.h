@@ -49,8 +49,11 @@ inline constexpr Control kButton2{
 inline constexpr Control kCheckBox1{
     "CheckBox1", Kind::CheckBox, "", {320, 74, 201, 21}, "新单元 BEAM188/SHELL181"};
 inline constexpr Control kLabel1{"Label1", Kind::Label, "", {16, 112, 72, 14}, "输出信息简报"};
+// Until files in any units were converted, its caption asked for kN and m
+// before the export from ETABS ("注意，在ETABS输出E2K之前，将单位设置为KN,M");
+// now it says that the import converts them. Same place and size.
 inline constexpr Control kLabel2{
-    "Label2", Kind::Label, "", {16, 136, 257, 14}, "注意，在ETABS输出E2K之前，将单位设置为KN,M"};
+    "Label2", Kind::Label, "", {16, 136, 257, 14}, "注意：任何单位的E2K都会换算为KN,M"};
 inline constexpr Control kMemo1{"Memo1", Kind::Memo, "", {16, 160, 505, 305}, ""};
 inline constexpr Control kStatusBar1{"StatusBar1", Kind::StatusBar, "", {0, 480, 544, 19}, ""};
 
@@ -73,8 +76,9 @@ inline constexpr StatusPanel kStatusPanels[] = {
 };
 
 // The filters of the open dialog (`OpenDialog1`) and the save dialog
-// (`SaveDialog1`).
-inline constexpr FileFilter kOpenFilter{"Etabs 文本文件", "*.e2k"};
-inline constexpr FileFilter kSaveFilter{"Ansys命令流", "*.ans"};
+// (`SaveDialog1`); a name typed into the save dialog without an extension
+// gets ".ans".
+inline constexpr FileFilter kOpenFilter{"Etabs 文本文件", "*.e2k", ""};
+inline constexpr FileFilter kSaveFilter{"Ansys命令流", "*.ans", "ans"};
 
 }  // namespace corvane::layout

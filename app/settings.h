@@ -1,6 +1,8 @@
 #pragma once
 // The program's fixed settings, and the names of the one setting the window
 // keeps between runs (through WindowPlatform::LoadSetting and SaveSetting).
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace corvane::settings {
@@ -9,10 +11,24 @@ namespace corvane::settings {
 // desktop shows for the program.
 inline constexpr std::string_view kApplicationTitle = "Corvane";
 
-// The address the banner opens: the user guide installed with the program,
-// as a file URL. Chosen when the build is configured (CMake cache entry
-// CORVANE_USER_GUIDE_URL; by default the guide under the install prefix).
+// The address the banner opens: the user guide, as a file URL. Its places,
+// chosen when the build is configured, in order: the guide installed with
+// the program (CMake cache entry CORVANE_USER_GUIDE_URL; by default under
+// the install prefix, "user-guide.html" beside the program on Windows), then
+// the one in the source tree, for a program run where it was built. The
+// first place that has the file, by FirstGuideAddress().
 std::string_view UserGuideAddress();
+
+// Of the guide's places, the first that is a file URL of an existing file
+// or not a file URL at all (a web address, or a name that the Windows port
+// looks for beside the program: neither can be checked here); the first
+// place when none has the file, as that is where the guide belongs.
+std::string_view FirstGuideAddress(std::span<const std::string_view> addresses);
+
+// What the user is told of an address: the path of a file URL
+// ("file:///usr/share/doc/corvane/user-guide.html" gives
+// "/usr/share/doc/corvane/user-guide.html"), any other address as it is.
+std::string_view AddressPath(std::string_view address);
 
 // Which element types the window's export writes: the check box
 // "新单元 BEAM188/SHELL181". The values are the command line's words for

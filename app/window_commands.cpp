@@ -43,16 +43,16 @@ void WindowCommands::ImportFile() {
     const Lines lines = LoadLines(*name);
     platform_.ClearLog();
     building_.reset();
-    sourceName_.clear();
+    sourcePath_ = *name;
     importFailed_ = true;
     building_ = ImportModel(lines, *this);
-    sourceName_ = FileNameOnly(*name);
     importFailed_ = false;
   });
 }
 
 void WindowCommands::ExportStream() {
-  const std::optional<std::string> name = platform_.ChooseFileToSave(layout::kSaveFilter);
+  const std::optional<std::string> name =
+      platform_.ChooseFileToSave(layout::kSaveFilter, suggestedStreamFile());
   if (!name) return;
   RunCommand([&] {
     if (importFailed_) throw errors::NothingToExport();
@@ -66,7 +66,13 @@ void WindowCommands::ExportStream() {
   });
 }
 
-void WindowCommands::OpenUserGuide() { platform_.OpenAddress(settings::UserGuideAddress()); }
+void WindowCommands::OpenUserGuide() {
+  const std::string_view guide = settings::UserGuideAddress();
+  if (platform_.OpenAddress(guide)) return;
+  platform_.ShowError(settings::kApplicationTitle,
+                      "Cannot open the user guide \"" + std::string(settings::AddressPath(guide)) +
+                          "\": the file is missing, or no program to show it could be started.");
+}
 
 void WindowCommands::SetCurrentElements(bool current) {
   if (current == currentElements_) return;
@@ -78,8 +84,22 @@ void WindowCommands::SetCurrentElements(bool current) {
 StreamOptions WindowCommands::streamOptions() const {
   StreamOptions options;
   options.elements = currentElements_ ? ElementSet::kCurrent : ElementSet::kLegacy;
-  options.title = sourceName_;
+  // After a failed import there is no title: the export is refused.
+  if (building_) options.title = FileNameOnly(sourcePath_);
   return options;
+}
+
+std::string WindowCommands::suggestedStreamFile() const {
+  if (sourcePath_.empty()) return {};
+  const std::string_view name = FileNameOnly(sourcePath_);
+  // The extension starts at the name's last dot, unless that is its first
+  // character (".e2k" is a name without an extension).
+  const size_t dot = name.rfind('.');
+  const size_t stem = dot == std::string_view::npos || dot == 0 ? name.size() : dot;
+  std::string suggested = sourcePath_.substr(0, sourcePath_.size() - name.size() + stem);
+  suggested += '.';
+  suggested += layout::kSaveFilter.extension;
+  return suggested;
 }
 
 void WindowCommands::Append(std::string_view line) { platform_.AppendToLog(line); }

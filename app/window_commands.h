@@ -26,12 +26,14 @@ class WindowCommands : private LogSink {
   // nothing; a file that cannot be read leaves the building and the log as
   // they were; an import that stops on an error leaves no building.
   void ImportFile();
-  // Asks for a file name, writes the command stream of the last imported
-  // building and saves it. Before any import the stream is that of an empty
-  // building; after a failed import it is refused with an error. A cancel
-  // changes nothing.
+  // Asks for a file name, suggesting the last imported file's name with
+  // ".ans" in its folder, writes the command stream of the last imported
+  // building and saves it. Before any import nothing is suggested and the
+  // stream is that of an empty building; after a failed import it is
+  // refused with an error. A cancel changes nothing.
   void ExportStream();
-  // Opens the user guide (the banner's click).
+  // Opens the user guide (the banner's click); when no program could be
+  // started to show it, says so in an error box that names the guide.
   void OpenUserGuide();
 
   // The check box "新单元 BEAM188/SHELL181": whether the export writes the
@@ -44,6 +46,10 @@ class WindowCommands : private LogSink {
   // and, as the title, the last imported file's name without its folder
   // ("" before any import).
   StreamOptions streamOptions() const;
+  // The file the save dialog suggests: the last file an import read (the
+  // import may have stopped on an error since), in its folder, with ".ans"
+  // in place of its extension; "" before any import read a file.
+  std::string suggestedStreamFile() const;
 
   // The building of the last import: null before the first import and after
   // one that failed.
@@ -61,7 +67,7 @@ class WindowCommands : private LogSink {
 
   WindowPlatform& platform_;
   std::optional<Building> building_;
-  std::string sourceName_;  // the file name of building_'s import
+  std::string sourcePath_;  // the file the last import read, with its folder
   bool importFailed_ = false;
   bool currentElements_ = false;
   Lines stream_;

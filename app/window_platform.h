@@ -18,10 +18,13 @@ namespace corvane {
 
 // The one entry of a file dialog's filter: the text the user reads and the
 // file name pattern, for instance {"Etabs 文本文件", "*.e2k"}. A port writes it
-// in its toolkit's own form ("Etabs 文本文件 (*.e2k)" in Qt).
+// in its toolkit's own form ("Etabs 文本文件 (*.e2k)" in Qt). The save dialog
+// adds `extension` (without its dot) to a name typed without one; "" adds
+// nothing.
 struct FileFilter {
   std::string_view description;
   std::string_view pattern;
+  std::string_view extension;
 };
 
 class WindowPlatform {
@@ -33,19 +36,24 @@ class WindowPlatform {
   // offers it again next time.
   virtual std::optional<std::string> ChooseFileToOpen(const FileFilter& filter) = 0;
 
-  // The save-file dialog with the one filter. When the chosen file exists,
-  // it asks the user whether to replace it, and a "no" is a cancel. It adds
-  // no extension to a name typed without one. Returns the chosen file name,
-  // or nothing when the user cancels. Remembers the last name like the open
-  // dialog.
-  virtual std::optional<std::string> ChooseFileToSave(const FileFilter& filter) = 0;
+  // The save-file dialog with the one filter. It opens on `suggested` (a full
+  // file name: the dialog shows its folder and offers its name) when that is
+  // not empty, and otherwise offers the last chosen name like the open
+  // dialog. A name typed without an extension gets the filter's extension.
+  // When the chosen file exists, it asks the user whether to replace it, and
+  // a "no" is a cancel. Returns the chosen file name, or nothing when the
+  // user cancels.
+  virtual std::optional<std::string> ChooseFileToSave(const FileFilter& filter,
+                                                      std::string_view suggested) = 0;
 
   // A modal error box: the caption, the text, an error icon and an OK button.
   virtual void ShowError(std::string_view caption, std::string_view text) = 0;
 
   // Hands the address (a web address or a file URL) to the system's default
-  // handler, the web browser for a page. The result is not reported.
-  virtual void OpenAddress(std::string_view address) = 0;
+  // handler, the web browser for a page. False when no handler could be
+  // started for it (on Windows also when the file is missing); nothing is
+  // shown to the user then.
+  virtual bool OpenAddress(std::string_view address) = 0;
 
   // The log box (`Memo1`): add one line at the end, or empty it.
   virtual void AppendToLog(std::string_view line) = 0;

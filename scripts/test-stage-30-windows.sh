@@ -12,7 +12,10 @@
 #     the converter's unit tests pass as a Windows program.
 #  3. The window starts on a virtual display with its caption, imports an
 #     example and exports it through the real dialogs (the stream equals the
-#     Linux one), shows the error box, asks before overwriting, and closes.
+#     Linux one), the save dialog offering the example's folder and name with
+#     .ans and adding .ans to a name typed without it, shows the error box
+#     for a file that cannot be opened and for a user guide that is not
+#     there, asks before overwriting, and closes.
 # Needs the Linux build in build/ (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -205,14 +208,25 @@ run_unit_tests() {
   elapsed $start
 }
 
+# Waits for the file and for its writing to end; true when it equals the
+# Linux stream of the window's example.
+window_stream_is_linux() {
+  local i
+  for i in $(seq 100); do [ -s "$1" ] && break; sleep 0.2; done
+  sleep 0.5
+  cmp -s "$1" "$run/linux/window.ans"
+}
+
 run_window() {
   local start=$SECONDS folder="$run/窗口 目录" id name out i
   echo "-- $target: the window"
   # It starts in a folder with a Chinese name, where its dialogs open: the
   # names typed there are plain, the full names the dialogs return are not.
-  mkdir -p "$folder"
-  cp "${models[0]}" "$folder/model.e2k"
-  "$linux"/corvane-convert "$folder/model.e2k" "$run/linux/window.ans" >/dev/null
+  # The example lies in a folder below, where the save dialog opens once it
+  # is imported.
+  mkdir -p "$folder/models"
+  cp "${models[0]}" "$folder/models/model.e2k"
+  "$linux"/corvane-convert "$folder/models/model.e2k" "$run/linux/window.ans" >/dev/null
   win_display "$run"
   if ! win_gui_start "$build/corvane.exe" "$run/windows/window.log" "$folder"; then
     fail "no window with the caption appeared"
@@ -230,13 +244,31 @@ run_window() {
   else
     fail "window: no error box for a file that cannot be opened"
   fi
-  # Import and export through the real dialogs.
-  out="$folder/result.ans"
-  if win_gui_import "$id" model.e2k && win_gui_export "$id" result.ans; then
-    for i in $(seq 100); do [ -s "$out" ] && break; sleep 0.2; done
-    sleep 0.5
-    if cmp -s "$out" "$run/linux/window.ans"; then pass "window: import and export give the Linux stream"
-    else fail "window: exported stream differs or is missing"; fi
+  # The banner: no user guide beside the program in the build folder, so
+  # the error box says so.
+  win_click_client "$id" 260 32
+  if win_wait_window '^Corvane$' 30 >/dev/null; then
+    xdotool key Return
+    if win_wait_gone '^Corvane$' 30; then pass "window: the banner says when the guide cannot be shown"
+    else fail "window: the guide's error box stays"; fi
+  else
+    fail "window: no error box for a user guide that is not there"
+  fi
+  # Import, then export twice through the real dialogs: the name offered
+  # (Enter takes it), then a name typed without an extension.
+  out="$folder/models/result.ans"
+  if win_gui_import "$id" 'models\model.e2k' && win_gui_export "$id" ''; then
+    if window_stream_is_linux "$folder/models/model.ans"; then
+      pass "window: the save dialog offers the example's folder and name with .ans; the stream is Linux's"
+    else
+      fail "window: no models/model.ans equal to the Linux stream"; ls "$folder" "$folder/models" || true
+    fi
+  else
+    fail "window: the dialogs did not answer"
+  fi
+  if win_gui_export "$id" result; then
+    if window_stream_is_linux "$out"; then pass "window: a name typed without an extension gets .ans"
+    else fail "window: no models/result.ans equal to the Linux stream"; ls "$folder/models" || true; fi
     # Saving again over the same name asks first; "No" and a cancel keep it.
     touch -d '2001-01-01' "$out"
     win_gui_export "$id" result.ans

@@ -146,7 +146,9 @@ std::optional<std::string> MainWindow::ChooseFileToOpen(const FileFilter& filter
   return RunFileDialog(*openDialog_, filter);
 }
 
-std::optional<std::string> MainWindow::ChooseFileToSave(const FileFilter& filter) {
+std::optional<std::string> MainWindow::ChooseFileToSave(const FileFilter& filter,
+                                                        std::string_view suggested) {
+  if (!suggested.empty()) SuggestFile(*saveDialog_, Text(suggested));
   return RunFileDialog(*saveDialog_, filter);
 }
 
@@ -155,8 +157,8 @@ void MainWindow::ShowError(std::string_view caption, std::string_view text) {
   box.exec();
 }
 
-void MainWindow::OpenAddress(std::string_view address) {
-  QDesktopServices::openUrl(QUrl(Text(address)));
+bool MainWindow::OpenAddress(std::string_view address) {
+  return QDesktopServices::openUrl(QUrl(Text(address)));
 }
 
 void MainWindow::AppendToLog(std::string_view line) { log_->appendPlainText(Text(line)); }

@@ -40,9 +40,10 @@ class MainWindow : public QWidget, private WindowPlatform {
 
   // WindowPlatform.
   std::optional<std::string> ChooseFileToOpen(const FileFilter& filter) override;
-  std::optional<std::string> ChooseFileToSave(const FileFilter& filter) override;
+  std::optional<std::string> ChooseFileToSave(const FileFilter& filter,
+                                              std::string_view suggested) override;
   void ShowError(std::string_view caption, std::string_view text) override;
-  void OpenAddress(std::string_view address) override;
+  bool OpenAddress(std::string_view address) override;
   void AppendToLog(std::string_view line) override;
   void ClearLog() override;
   void SetBusy(bool busy) override;

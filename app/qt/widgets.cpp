@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QStringList>
 
@@ -31,12 +32,17 @@ QFileDialog* MakeSaveDialog(QWidget* parent) {
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
-  dialog->setDefaultSuffix(QString());
   return dialog;
+}
+
+void SuggestFile(QFileDialog& dialog, const QString& file) {
+  dialog.setDirectory(QFileInfo(file).absolutePath());
+  dialog.selectFile(file);
 }
 
 std::optional<std::string> RunFileDialog(QFileDialog& dialog, const FileFilter& filter) {
   dialog.setNameFilter(QtFilter(filter));
+  dialog.setDefaultSuffix(Text(filter.extension));
   const int result = dialog.exec();
   // The name box's completion list can outlive the dialog when Enter was
   // pressed while it showed; left open, it would swallow the next click.

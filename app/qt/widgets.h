@@ -36,12 +36,17 @@ class ClickablePicture : public QLabel {
 
 // The dialogs of the form, made once and kept, so that each offers the last
 // chosen name again. The open dialog takes only an existing file; the save
-// dialog asks before replacing a file and adds no extension.
+// dialog asks before replacing a file.
 QFileDialog* MakeOpenDialog(QWidget* parent);
 QFileDialog* MakeSaveDialog(QWidget* parent);
 
-// Shows the dialog with the one filter; returns the chosen file name as
-// UTF-8, or nothing on a cancel.
+// Makes the dialog open in the folder of `file` (a full file name) and offer
+// its name.
+void SuggestFile(QFileDialog& dialog, const QString& file);
+
+// Shows the dialog with the one filter, adding the filter's extension to a
+// name typed without one; returns the chosen file name as UTF-8, or nothing
+// on a cancel.
 std::optional<std::string> RunFileDialog(QFileDialog& dialog, const FileFilter& filter);
 
 }  // namespace corvane::qtui

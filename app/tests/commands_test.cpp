@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layout.h"
 #include "app/settings.h"
 #include "app/tests/window_session.h"
 #include "text/error.h"
@@ -20,7 +21,12 @@ namespace {
 using Transcript = std::vector<std::string>;
 
 const std::string kOpen = "open Etabs 文本文件|*.e2k";
+// The save dialog before any import, which suggests no file.
 const std::string kSave = "save Ansys命令流|*.ans";
+// The save dialog suggesting a file of the session's folder.
+std::string SaveSuggesting(const WindowSession& s, std::string_view file) {
+  return kSave + "|" + s.Path(file);
+}
 // The error box of an export after an import that stopped on an error.
 const std::string kRefusal = "error Corvane|" + UserMessage(errors::NothingToExport().what());
 
@@ -44,7 +50,7 @@ TEST(WindowCommands, ImportThenExportSavesTheStreamAndLogsBoth) {
   s.Export(s.Path("frame.ans"));
   EXPECT_EQ(s.platform.log, Concat({kImportLog, kExportProgress, kExportClosing}));
   EXPECT_EQ(s.platform.transcript,
-            Transcript({kOpen, "busy", "clear log", "idle", kSave, "busy", "idle"}));
+            Transcript({kOpen, "busy", "clear log", "idle", SaveSuggesting(s, "frame.ans"), "busy", "idle"}));
   const std::string stream = FileBytes(s.Path("frame.ans"));
   EXPECT_EQ(stream, JoinLines(s.commands.lastStream()));
   EXPECT_NE(stream.find("\r\nL,3,4\r\n"), std::string::npos);
@@ -53,13 +59,14 @@ TEST(WindowCommands, ImportThenExportSavesTheStreamAndLogsBoth) {
 struct CancelCase {
   const char* name;
   std::function<void(WindowSession&)> click;
-  std::string dialog;
+  std::function<std::string(const WindowSession&)> dialog;
 };
 
 TEST(WindowCommands, CancelLeavesEverythingAsItWas) {
   const CancelCase cases[] = {
-      {"import", [](WindowSession& s) { s.Import(""); }, kOpen},
-      {"export", [](WindowSession& s) { s.Export(""); }, kSave},
+      {"import", [](WindowSession& s) { s.Import(""); }, [](const WindowSession&) { return kOpen; }},
+      {"export", [](WindowSession& s) { s.Export(""); },
+       [](const WindowSession& s) { return SaveSuggesting(s, "frame.ans"); }},
   };
   for (const CancelCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,7 +78,7 @@ TEST(WindowCommands, CancelLeavesEverythingAsItWas) {
     const size_t frames = s.building()->members.size(), joints = s.building()->joints.size();
     s.platform.transcript.clear();
     c.click(s);
-    EXPECT_EQ(s.platform.transcript, Transcript({c.dialog}));
+    EXPECT_EQ(s.platform.transcript, Transcript({c.dialog(s)}));
     EXPECT_EQ(s.commands.lastStream(), out);
     EXPECT_EQ(s.platform.log, log);
     ASSERT_NE(s.building(), nullptr);
@@ -175,7 +182,7 @@ TEST(WindowCommands, SaveThatFailsLeavesTheTargetAndLogsNoClosingLines) {
     s.platform.transcript.clear();
     s.Export(target);
     EXPECT_EQ(s.platform.transcript,
-              Transcript({kSave, "busy", "idle",
+              Transcript({SaveSuggesting(s, "frame.ans"), "busy", "idle",
                           "error Corvane|Cannot create file \"" + target + "\". " + c.reason + "."}));
     EXPECT_EQ(s.platform.log, Concat({kImportLog, kExportProgress}));
     EXPECT_EQ(JoinLines(s.commands.lastStream()), reference);
@@ -258,7 +265,8 @@ TEST(WindowCommands, ExportAfterAFailedImportIsRefused) {
     if (existing) s.Write("frame.ans", "old stream\r\n");
     s.platform.transcript.clear();
     s.Export(target);
-    EXPECT_EQ(s.platform.transcript, Transcript({kSave, "busy", "idle", kRefusal}));
+    // The dialog suggests the file whose import stopped.
+    EXPECT_EQ(s.platform.transcript, Transcript({SaveSuggesting(s, "angle.ans"), "busy", "idle", kRefusal}));
     EXPECT_EQ(s.platform.log, StoppedInLineAssigns());
     EXPECT_NE(s.platform.log.back(), kExportClosing.back());
     if (existing) {
@@ -286,7 +294,7 @@ TEST(WindowCommands, ACompletedImportAfterAFailedOneMakesTheExportWorkAgain) {
   ASSERT_NE(s.building(), nullptr);
   s.platform.transcript.clear();
   s.Export(s.Path("frame.ans"));
-  EXPECT_EQ(s.platform.transcript, Transcript({kSave, "busy", "idle"}));
+  EXPECT_EQ(s.platform.transcript, Transcript({SaveSuggesting(s, "frame.ans"), "busy", "idle"}));
   EXPECT_EQ(s.platform.log, Concat({kImportLog, kExportProgress, kExportClosing}));
   EXPECT_EQ(FileBytes(s.Path("frame.ans")), ReferenceStream());
   EXPECT_FALSE(std::filesystem::exists(s.Path("refused.ans")));
@@ -294,27 +302,30 @@ TEST(WindowCommands, ACompletedImportAfterAFailedOneMakesTheExportWorkAgain) {
 
 // What an export writes after a run of imports: the empty building's stream
 // before any import, the last completed import's stream, or a refusal when
-// the last import that read its file stopped on an error.
+// the last import that read its file stopped on an error. Its dialog
+// suggests the last file an import read, with ".ans", whether that import
+// completed or not.
 TEST(WindowCommands, ExportFollowsTheLastImportThatReadItsFile) {
   enum Outcome { kEmptyBuilding, kFrame, kRefused };
   const struct {
     const char* what;
     std::vector<std::string> imports;  // good, angle, comma, missing, cancel
     Outcome outcome;
+    const char* suggested;  // "" for none
   } cases[] = {
-      {"no import", {}, kEmptyBuilding},
-      {"a completed import", {"good"}, kFrame},
-      {"a failed import first", {"angle"}, kRefused},
-      {"a failed import after a completed one", {"good", "angle"}, kRefused},
-      {"a point that stops the import", {"good", "comma"}, kRefused},
-      {"a completed import after a failed one", {"good", "angle", "good"}, kFrame},
-      {"a completed import after a failed first one", {"angle", "good"}, kFrame},
-      {"a failed import after a failed and a completed one", {"angle", "good", "comma"}, kRefused},
-      {"a file that cannot be opened after a failed import", {"good", "angle", "missing"}, kRefused},
-      {"a cancelled import after a failed one", {"good", "angle", "cancel"}, kRefused},
-      {"a file that cannot be opened after a completed import", {"good", "missing"}, kFrame},
-      {"a cancelled first import", {"cancel"}, kEmptyBuilding},
-      {"a file that cannot be opened as the first import", {"missing"}, kEmptyBuilding},
+      {"no import", {}, kEmptyBuilding, ""},
+      {"a completed import", {"good"}, kFrame, "frame.ans"},
+      {"a failed import first", {"angle"}, kRefused, "angle.ans"},
+      {"a failed import after a completed one", {"good", "angle"}, kRefused, "angle.ans"},
+      {"a point that stops the import", {"good", "comma"}, kRefused, "comma.ans"},
+      {"a completed import after a failed one", {"good", "angle", "good"}, kFrame, "frame.ans"},
+      {"a completed import after a failed first one", {"angle", "good"}, kFrame, "frame.ans"},
+      {"a failed import after a failed and a completed one", {"angle", "good", "comma"}, kRefused, "comma.ans"},
+      {"a file that cannot be opened after a failed import", {"good", "angle", "missing"}, kRefused, "angle.ans"},
+      {"a cancelled import after a failed one", {"good", "angle", "cancel"}, kRefused, "angle.ans"},
+      {"a file that cannot be opened after a completed import", {"good", "missing"}, kFrame, "frame.ans"},
+      {"a cancelled first import", {"cancel"}, kEmptyBuilding, ""},
+      {"a file that cannot be opened as the first import", {"missing"}, kEmptyBuilding, ""},
   };
   const std::string reference = ReferenceStream();
   MemoryLog scratch;
@@ -333,26 +344,69 @@ TEST(WindowCommands, ExportFollowsTheLastImportThatReadItsFile) {
     const std::string target = s.Path("out.ans");
     s.platform.transcript.clear();
     s.Export(target);
+    const std::string dialog = *c.suggested ? SaveSuggesting(s, c.suggested) : kSave;
     if (c.outcome == kRefused) {
-      EXPECT_EQ(s.platform.transcript, Transcript({kSave, "busy", "idle", kRefusal}));
+      EXPECT_EQ(s.platform.transcript, Transcript({dialog, "busy", "idle", kRefusal}));
       EXPECT_FALSE(std::filesystem::exists(target));
     } else {
-      EXPECT_EQ(s.platform.transcript, Transcript({kSave, "busy", "idle"}));
+      EXPECT_EQ(s.platform.transcript, Transcript({dialog, "busy", "idle"}));
       EXPECT_EQ(FileBytes(target), c.outcome == kFrame ? reference : empty);
       EXPECT_EQ(s.platform.log.back(), kExportClosing.back());
     }
   }
 }
 
-TEST(WindowCommands, BannerOpensTheUserGuideAndLogsNothing) {
-  WindowSession s;
-  s.commands.OpenUserGuide();
-  EXPECT_EQ(s.platform.transcript,
-            Transcript({"address " + std::string(settings::UserGuideAddress())}));
-  EXPECT_TRUE(s.platform.log.empty());
-  const std::string_view address = settings::UserGuideAddress();
-  EXPECT_EQ(address.substr(0, 8), "file:///");
-  EXPECT_TRUE(address.ends_with("/user-guide.html")) << address;
+// The save dialog's suggestion: the imported file's folder and name, with
+// ".ans" in place of the name's extension, or added to a name without one.
+TEST(WindowCommands, SaveDialogSuggestsTheImportedFileWithAns) {
+  const struct {
+    const char* imported;  // in the session's folder
+    const char* suggested;
+  } cases[] = {
+      {"frame.e2k", "frame.ans"},
+      {"模型 文件/楼 é.e2k", "模型 文件/楼 é.ans"},
+      {"MODEL.E2K", "MODEL.ans"},
+      {"model", "model.ans"},
+      {"tower.v9.e2k", "tower.v9.ans"},
+      {"dotted.folder/model", "dotted.folder/model.ans"},
+      {".e2k", ".e2k.ans"},  // a name that starts with its only dot has no extension
+      {"a\\b.e2k", "a\\b.ans"},  // a backslash belongs to a Linux file name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.imported);
+    WindowSession s;
+    std::filesystem::create_directories(std::filesystem::path(s.Path(c.imported)).parent_path());
+    s.Import(s.Write(c.imported, kFrameE2k));
+    ASSERT_NE(s.building(), nullptr);
+    s.platform.transcript.clear();
+    s.Export("");
+    EXPECT_EQ(s.platform.transcript, Transcript({SaveSuggesting(s, c.suggested)}));
+    EXPECT_EQ(s.commands.suggestedStreamFile(), s.Path(c.suggested));
+  }
+  EXPECT_EQ(layout::kSaveFilter.extension, "ans");
+  EXPECT_EQ(layout::kOpenFilter.extension, "");
+}
+
+// The banner hands the guide to the system; when no program can be started
+// for it, an error box says so and names the guide's file.
+TEST(WindowCommands, BannerOpensTheUserGuideOrSaysWhyNot) {
+  const std::string guide(settings::UserGuideAddress());
+  const std::string path(settings::AddressPath(guide));
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "a browser starts" : "no browser");
+    WindowSession s;
+    s.platform.addressesOpen = opens;
+    s.commands.OpenUserGuide();
+    Transcript expected = {"address " + guide};
+    if (!opens)
+      expected.push_back("error Corvane|Cannot open the user guide \"" + path +
+                         "\": the file is missing, or no program to show it could be started.");
+    EXPECT_EQ(s.platform.transcript, expected);
+    EXPECT_TRUE(s.platform.log.empty());
+  }
+  EXPECT_EQ(guide.substr(0, 8), "file:///");
+  EXPECT_TRUE(guide.ends_with("/user-guide.html")) << guide;
+  EXPECT_EQ("file://" + path, guide);
 }
 
 }  // namespace

@@ -19,9 +19,12 @@ class FakePlatform : public WindowPlatform {
  public:
   // What the next file dialogs answer: a file name, or nothing for a cancel.
   std::deque<std::optional<std::string>> answers;
-  // "open DESCRIPTION|PATTERN", "save ...", "busy", "idle", "clear log",
-  // "error CAPTION|TEXT", "address ADDRESS", "setting KEY=VALUE" (a save;
-  // loads are not written down).
+  // Whether a program can be started for an address.
+  bool addressesOpen = true;
+  // "open DESCRIPTION|PATTERN", "save DESCRIPTION|PATTERN" and, when the
+  // commands suggest a file, "|SUGGESTED" after it, "busy", "idle",
+  // "clear log", "error CAPTION|TEXT", "address ADDRESS", "setting
+  // KEY=VALUE" (a save; loads are not written down).
   std::vector<std::string> transcript;
   Lines log;
   // The settings kept between runs: a new WindowCommands on the same
@@ -29,15 +32,19 @@ class FakePlatform : public WindowPlatform {
   std::map<std::string, std::string, std::less<>> settings;
 
   std::optional<std::string> ChooseFileToOpen(const FileFilter& filter) override {
-    return Answer("open ", filter);
+    return Answer("open ", filter, "");
   }
-  std::optional<std::string> ChooseFileToSave(const FileFilter& filter) override {
-    return Answer("save ", filter);
+  std::optional<std::string> ChooseFileToSave(const FileFilter& filter,
+                                              std::string_view suggested) override {
+    return Answer("save ", filter, suggested);
   }
   void ShowError(std::string_view caption, std::string_view text) override {
     Note("error ", caption, "|", text);
   }
-  void OpenAddress(std::string_view address) override { Note("address ", address); }
+  bool OpenAddress(std::string_view address) override {
+    Note("address ", address);
+    return addressesOpen;
+  }
   void AppendToLog(std::string_view line) override { log.emplace_back(line); }
   void ClearLog() override {
     log.clear();
@@ -61,8 +68,13 @@ class FakePlatform : public WindowPlatform {
     (line.append(std::string_view(pieces)), ...);
     transcript.push_back(line);
   }
-  std::optional<std::string> Answer(const char* dialog, const FileFilter& filter) {
-    Note(dialog, filter.description, "|", filter.pattern);
+  std::optional<std::string> Answer(const char* dialog, const FileFilter& filter,
+                                    std::string_view suggested) {
+    if (suggested.empty()) {
+      Note(dialog, filter.description, "|", filter.pattern);
+    } else {
+      Note(dialog, filter.description, "|", filter.pattern, "|", suggested);
+    }
     if (answers.empty()) {
       transcript.push_back("(no answer left for this dialog)");
       return std::nullopt;

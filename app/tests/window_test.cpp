@@ -1,11 +1,13 @@
 // The real Qt window, built offscreen: the form's caption, place, size and
 // font, every control's place, size and caption, the pictures, the log box,
-// the status bar, the dialogs' settings, the banner's click, the commands
-// through the dialogs and the error box, and the element check box with its
-// setting (kept in a folder of the test's own).
+// the status bar, the dialogs' settings and the save dialog's suggestion,
+// the banner's click, the commands through the dialogs and the error box,
+// and the element check box with its setting (kept in a folder of the
+// test's own).
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
@@ -21,6 +23,7 @@
 #include <QUrl>
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 #include "app/qt/main_window.h"
 #include "app/qt/widgets.h"
@@ -49,15 +52,19 @@ class WindowTest : public QObject {
   void formHasItsCaptionPlaceSizeAndFont();
   void controlsSitWhereTheFormPutsThem_data();
   void controlsSitWhereTheFormPutsThem();
+  void labelsShowTheirWholeCaption_data();
+  void labelsShowTheirWholeCaption();
   void picturesAreFilledAndTheBannerShowsAHand();
   void logIsAnEmptyEditableBoxThatWraps();
   void statusBarHasTwoPanels();
   void buttonsComeFirstInTabOrder();
   void dialogsHaveTheFiltersAndAskBeforeReplacing();
   void bannerClickOpensTheUserGuide();
+  void bannerSaysWhenTheGuideCannotBeShown();
   void logBoxShowsWhatTheCommandsLog();
   void importAndExportThroughTheDialogs();
   void saveDialogAsksBeforeReplacingAFile();
+  void saveDialogOffersTheImportedFileWithAns();
   void errorBoxShowsTheMessageUnderTheTitle();
   void exportAfterAFailedImportShowsWhyInTheErrorBox();
   void checkBoxShowsItsCaptionAndCoversNoControl();
@@ -108,7 +115,7 @@ void WindowTest::controlsSitWhereTheFormPutsThem_data() {
   QTest::newRow("CheckBox1") << U("Form1") << QRect(320, 74, 201, 21)  << U("新单元 BEAM188/SHELL181");
   QTest::newRow("Label1")   << U("Form1")  << QRect(16, 112, 72, 14)  << U("输出信息简报");
   QTest::newRow("Label2")   << U("Form1")  << QRect(16, 136, 257, 14)
-                            << U("注意，在ETABS输出E2K之前，将单位设置为KN,M");
+                            << U("注意：任何单位的E2K都会换算为KN,M");
   QTest::newRow("Memo1")    << U("Form1")  << QRect(16, 160, 505, 305) << U("");
   QTest::newRow("StatusBar1") << U("Form1") << QRect(0, 480, 544, 19) << U("");
 }
@@ -135,6 +142,25 @@ void WindowTest::controlsSitWhereTheFormPutsThem() {
     QCOMPARE(panel->frameShadow(), QFrame::Sunken);
     QCOMPARE(panel->lineWidth(), 1);
   }
+}
+
+void WindowTest::labelsShowTheirWholeCaption_data() {
+  QTest::addColumn<int>("unused");
+  QTest::newRow("Label1") << 0;
+  QTest::newRow("Label2") << 0;
+}
+
+// At the window's font, each label's caption fits in the place the form
+// gives it, in width and in height.
+void WindowTest::labelsShowTheirWholeCaption() {
+  MainWindow window;
+  window.show();
+  auto* label = window.findChild<QLabel*>(QString::fromLatin1(QTest::currentDataTag()));
+  QVERIFY(label != nullptr);
+  QCOMPARE(label->font().pixelSize(), 11);
+  const QSize needed = label->sizeHint();
+  QVERIFY2(needed.width() <= label->width(), qPrintable(QString::number(needed.width())));
+  QVERIFY2(needed.height() <= label->height(), qPrintable(QString::number(needed.height())));
 }
 
 void WindowTest::picturesAreFilledAndTheBannerShowsAHand() {
@@ -204,7 +230,6 @@ void WindowTest::dialogsHaveTheFiltersAndAskBeforeReplacing() {
   QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
   QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
   QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
-  QVERIFY(save->defaultSuffix().isEmpty());
   QVERIFY(open->defaultSuffix().isEmpty());
   QVERIFY(!open->isVisible() && !save->isVisible());
 }
@@ -255,7 +280,7 @@ static void ChooseInDialog(QObject* owner, const QString& file) {
 }
 
 static QString WriteFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
-  const QString path = dir.filePath(QString::fromLatin1(name));
+  const QString path = dir.filePath(QString::fromUtf8(name));
   QFile file(path);
   if (file.open(QIODevice::WriteOnly)) file.write(bytes);
   return path;
@@ -263,6 +288,29 @@ static QString WriteFile(const QTemporaryDir& dir, const char* name, const QByte
 
 static QString LogText(MainWindow& window) {
   return window.findChild<QPlainTextEdit*>(U("Memo1"))->toPlainText();
+}
+
+// Without a program for file addresses (the offscreen platform has none),
+// the banner's click shows an error box that names the guide's file.
+void WindowTest::bannerSaysWhenTheGuideCannotBeShown() {
+  MainWindow window;
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  WhenModal<QMessageBox>(&window, [&](QMessageBox* box) {
+    caption = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTest::mouseClick(window.findChild<QLabel*>(U("Image2")), Qt::LeftButton);
+  const std::string_view path = corvane::settings::AddressPath(corvane::settings::UserGuideAddress());
+  QCOMPARE(caption, U("Corvane"));
+  QCOMPARE(text, U("Cannot open the user guide \"") + corvane::qtui::Text(path) +
+                     U("\": the file is missing, or no program to show it could be started."));
+  QCOMPARE(icon, QMessageBox::Critical);
+  QVERIFY(LogText(window).isEmpty());
 }
 
 // The log box is where the commands' lines go: it keeps empty lines, and
@@ -347,6 +395,59 @@ void WindowTest::saveDialogAsksBeforeReplacingAFile() {
   QVERIFY(window.commands().lastStream().empty());
   QVERIFY(window.commands().building() == nullptr);
   QVERIFY(LogText(window).isEmpty());
+}
+
+// After an import the save dialog opens in the e2k file's folder and offers
+// its name with ".ans", even when another name was chosen last; a name typed
+// without an extension gets ".ans". Before any import it suggests nothing.
+void WindowTest::saveDialogOffersTheImportedFileWithAns() {
+  QTemporaryDir dir;
+  QFile example(QStringLiteral(CORVANE_SOURCE_DIR "/examples/frame.e2k"));
+  QVERIFY(example.open(QIODevice::ReadOnly));
+  QVERIFY(QDir(dir.path()).mkdir(U("模型 文件")));
+  const QString folder = dir.filePath(U("模型 文件"));
+  const QString input = WriteFile(dir, "模型 文件/tower.v9.e2k", example.readAll());
+  MainWindow window;
+  window.show();
+  auto* exportButton = window.findChild<QPushButton*>(U("Button2"));
+  // Exports with the name typed into the dialog: "" keeps the offered name,
+  // nothing cancels. Returns what the dialog showed when it opened.
+  struct Offer {
+    QString folder, name, suffix;
+  };
+  const auto exportTyping = [&](std::optional<QString> typed) {
+    Offer offer;
+    WhenModal<QFileDialog>(&window, [&offer, typed](QFileDialog* dialog) {
+      offer = {dialog->directory().absolutePath(),
+               dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+               dialog->defaultSuffix()};
+      if (!typed) {
+        static_cast<QDialog*>(dialog)->reject();
+        return;
+      }
+      if (!typed->isEmpty()) TypeFileName(dialog, *typed);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    return offer;
+  };
+  const Offer before = exportTyping(std::nullopt);
+  QCOMPARE(before.name, QString());
+  QCOMPARE(before.suffix, U("ans"));
+  ChooseInDialog(&window, input);
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
+  QVERIFY(window.commands().building() != nullptr);
+  const Offer first = exportTyping(U("typed"));
+  QCOMPARE(first.folder, QDir(folder).absolutePath());
+  QCOMPARE(first.name, U("tower.v9.ans"));
+  QVERIFY(QFile::exists(folder + U("/typed.ans")));
+  QVERIFY(!QFile::exists(folder + U("/typed")));
+  const Offer second = exportTyping(QString());
+  QCOMPARE(second.folder, QDir(folder).absolutePath());
+  QCOMPARE(second.name, U("tower.v9.ans"));
+  QFile saved(folder + U("/tower.v9.ans"));
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll(), QByteArray::fromStdString(corvane::JoinLines(window.commands().lastStream())));
 }
 
 void WindowTest::errorBoxShowsTheMessageUnderTheTitle() {

@@ -321,10 +321,16 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 std::optional<std::string> MainWindow::RunFileDialog(bool save, const FileFilter& filter,
-                                                     std::wstring& last) {
+                                                     std::wstring& last, std::string_view suggested) {
   const std::wstring filter_text = DialogFilter(filter);
+  const std::wstring extension = Wide(filter.extension);
+  // A suggested file: the dialog opens in its folder and offers its name.
+  const std::wstring offered = suggested.empty() ? last : Wide(suggested);
+  const size_t cut = offered.find_last_of(L"\\/");
+  const std::wstring folder =
+      suggested.empty() || cut == std::wstring::npos ? L"" : offered.substr(0, cut + 1);
   std::vector<wchar_t> name(32768, L'\0');
-  last.copy(name.data(), std::min(last.size(), name.size() - 1));
+  offered.copy(name.data(), std::min(offered.size(), name.size() - 1));
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = hwnd_;
@@ -332,8 +338,10 @@ std::optional<std::string> MainWindow::RunFileDialog(bool save, const FileFilter
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = name.data();
   dialog.nMaxFile = static_cast<DWORD>(name.size());
-  // The platform's defaults; no default extension, no initial folder. The
-  // save dialog asks before it replaces an existing file.
+  if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
+  // A name typed without an extension gets the filter's.
+  if (!extension.empty()) dialog.lpstrDefExt = extension.c_str();
+  // The save dialog asks before it replaces an existing file.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   if (save) dialog.Flags |= OFN_OVERWRITEPROMPT;
   const BOOL accepted = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
@@ -343,23 +351,31 @@ std::optional<std::string> MainWindow::RunFileDialog(bool save, const FileFilter
 }
 
 std::optional<std::string> MainWindow::ChooseFileToOpen(const FileFilter& filter) {
-  return RunFileDialog(false, filter, openName_);
+  return RunFileDialog(false, filter, openName_, "");
 }
 
-std::optional<std::string> MainWindow::ChooseFileToSave(const FileFilter& filter) {
-  return RunFileDialog(true, filter, saveName_);
+std::optional<std::string> MainWindow::ChooseFileToSave(const FileFilter& filter,
+                                                        std::string_view suggested) {
+  return RunFileDialog(true, filter, saveName_, suggested);
 }
 
 void MainWindow::ShowError(std::string_view caption, std::string_view text) {
   MessageBoxW(hwnd_, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
-void MainWindow::OpenAddress(std::string_view address) {
+bool MainWindow::OpenAddress(std::string_view address) {
   // An address without a scheme names a file beside the program (the user
   // guide travels in the program's folder).
   std::wstring target = Wide(address);
   if (target.find(L':') == std::wstring::npos) target = ProgramFolder() + target;
-  ShellExecuteW(hwnd_, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // The shell shows no box of its own when it fails: the window says why.
+  SHELLEXECUTEINFOW open{};
+  open.cbSize = sizeof open;
+  open.fMask = SEE_MASK_FLAG_NO_UI;
+  open.hwnd = hwnd_;
+  open.lpFile = target.c_str();
+  open.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExW(&open) != FALSE;
 }
 
 void MainWindow::AppendToLog(std::string_view line) {

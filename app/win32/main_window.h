@@ -52,17 +52,20 @@ class MainWindow : private WindowPlatform {
 
   // WindowPlatform.
   std::optional<std::string> ChooseFileToOpen(const FileFilter& filter) override;
-  std::optional<std::string> ChooseFileToSave(const FileFilter& filter) override;
+  std::optional<std::string> ChooseFileToSave(const FileFilter& filter,
+                                              std::string_view suggested) override;
   void ShowError(std::string_view caption, std::string_view text) override;
-  void OpenAddress(std::string_view address) override;
+  bool OpenAddress(std::string_view address) override;
   void AppendToLog(std::string_view line) override;
   void ClearLog() override;
   void SetBusy(bool busy) override;
   std::optional<std::string> LoadSetting(std::string_view key) override;
   void SaveSetting(std::string_view key, std::string_view value) override;
 
-  // Runs the open or the save dialog; `last` keeps the name it offers next.
-  std::optional<std::string> RunFileDialog(bool save, const FileFilter& filter, std::wstring& last);
+  // Runs the open or the save dialog; `last` keeps the name it offers next
+  // unless a file is `suggested` (a full name, or "" for none).
+  std::optional<std::string> RunFileDialog(bool save, const FileFilter& filter, std::wstring& last,
+                                           std::string_view suggested);
 
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
