@@ -26,6 +26,7 @@ struct Outcome {
   std::string export_error;  // the export's message, "" when it completed or
                              // was not attempted
   Lines stream;              // what the export built
+  Building building;         // what the import built, when it completed
 };
 
 inline Outcome ConvertInMemory(std::string_view bytes) {
@@ -38,6 +39,7 @@ inline Outcome ConvertInMemory(std::string_view bytes) {
     outcome.import_error = error.what();
     return outcome;
   }
+  outcome.building = building;
   try {
     outcome.stream = BuildStream(building, log);
   } catch (const Error& error) {
