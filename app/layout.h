@@ -42,6 +42,10 @@ inline constexpr Control kButton1{
     "Button1", Kind::Button, "", {16, 72, 145, 25}, "读取Etabs模型(e2k)"};
 inline constexpr Control kButton2{
     "Button2", Kind::Button, "", {168, 72, 145, 25}, "输出ANSYS模型(ans)"};
+// Opens the 3D view of the imported building; enabled once an import
+// completed. In the free space right of the other two buttons.
+inline constexpr Control kButton3{
+    "Button3", Kind::Button, "", {320, 72, 145, 25}, "查看模型 (3D)"};
 inline constexpr Control kLabel1{"Label1", Kind::Label, "", {16, 112, 72, 14}, "输出信息简报"};
 inline constexpr Control kLabel2{
     "Label2", Kind::Label, "", {16, 136, 257, 14}, "注意，在ETABS输出E2K之前，将单位设置为KN,M"};
@@ -50,7 +54,7 @@ inline constexpr Control kStatusBar1{"StatusBar1", Kind::StatusBar, "", {0, 480,
 
 // Every control, parents before their children, buttons in tab order.
 inline constexpr const Control* kControls[] = {
-    &kPanel1, &kImage1, &kPanel2, &kImage2, &kButton1, &kButton2,
+    &kPanel1, &kImage1, &kPanel2, &kImage2, &kButton1, &kButton2, &kButton3,
     &kLabel1, &kLabel2, &kMemo1, &kStatusBar1,
 };
 

@@ -46,6 +46,10 @@ void WindowCommands::ExportStream() {
 
 void WindowCommands::OpenUserGuide() { platform_.OpenAddress(settings::UserGuideAddress()); }
 
+void WindowCommands::ViewModel() {
+  if (building_) platform_.ShowModelView(*building_);
+}
+
 void WindowCommands::Append(std::string_view line) { platform_.AppendToLog(line); }
 
 template <class Work>

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's behaviour: the last imported building and the window's
-// three commands, with no toolkit in sight. A port builds the controls
+// commands, with no toolkit in sight. A port builds the controls
 // (app/layout.h) and calls the commands from its click handlers; the
 // commands reach the user through WindowPlatform.
 #include <optional>
@@ -30,6 +30,10 @@ class WindowCommands : private LogSink {
   void ExportStream();
   // Opens the user guide (the banner's click).
   void OpenUserGuide();
+  // Shows the last imported building in 3D; nothing before an import or
+  // after a failed one (the button is disabled then).
+  void ViewModel();
+  bool canViewModel() const { return building_.has_value(); }
 
   // The building of the last import: null before the first import and after
   // one that failed.

@@ -13,24 +13,29 @@ Viewer::Viewer(const Building& building, int width, int height)
 }
 
 void Viewer::Resize(int width, int height) {
+  if (width == camera_.width() && height == camera_.height()) return;
   camera_.SetViewport(width, height);
   projectedValid_ = false;
+  if (fitted_) Fit();
 }
 
 void Viewer::DragBy(Drag drag, double dx, double dy) {
   if (drag == Drag::kOrbit) camera_.Orbit(dx, dy);
   else camera_.Pan(dx, dy);
   projectedValid_ = false;
+  fitted_ = false;
 }
 
 void Viewer::Wheel(double notches, double x, double y) {
   camera_.Zoom(std::pow(1.2, std::clamp(notches, -20.0, 20.0)), x, y);
   projectedValid_ = false;
+  fitted_ = false;
 }
 
 void Viewer::Fit() {
   camera_.Fit(scene_, filter_);
   projectedValid_ = false;
+  fitted_ = true;
 }
 
 void Viewer::ShowStandard(StandardView standard) {

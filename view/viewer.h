@@ -29,7 +29,9 @@ class Viewer {
   // fitted to a canvas of the given size.
   Viewer(const Building& building, int width, int height);
 
-  // A new canvas size keeps the model's centre at the centre.
+  // A new canvas size fits the model again when the camera is as the last
+  // fit or standard view left it, and otherwise keeps the scale and the
+  // model's centre at the centre.
   void Resize(int width, int height);
   void DragBy(Drag drag, double dx, double dy);
   // One notch of a wheel (120 units) zooms by 1.2, about the pointer.
@@ -66,6 +68,9 @@ class Viewer {
   StoryFilter filter_;
   std::vector<ScreenPoint> projected_;
   bool projectedValid_ = false;
+  // Whether the camera is as the last fit left it: a new canvas size then
+  // fits again, until the user moves the model.
+  bool fitted_ = false;
 };
 
 }  // namespace corvane::view

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include "app/qt/model_view.h"
 #include "app/qt/widgets.h"
 
 namespace corvane::qtui {
@@ -88,6 +89,11 @@ void MainWindow::AddButtons() {
   connect(importButton, &QPushButton::clicked, this, [this] { importModel(); });
   connect(exportButton, &QPushButton::clicked, this, [this] { exportStream(); });
   setTabOrder(importButton, exportButton);
+  auto* viewButton = Place(new QPushButton(Text(layout::kButton3.caption), this), layout::kButton3);
+  connect(viewButton, &QPushButton::clicked, this, [this] { commands_.ViewModel(); });
+  viewButton->setEnabled(false);
+  viewButton_ = viewButton;
+  setTabOrder(exportButton, viewButton);
   importButton->setFocus();
 }
 
@@ -101,7 +107,7 @@ void MainWindow::AddLog() {
   log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setTabOrder(findChild<QPushButton*>(Text(layout::kButton2.name)), log_);
+  setTabOrder(findChild<QPushButton*>(Text(layout::kButton3.name)), log_);
 }
 
 void MainWindow::AddStatusBar() {
@@ -118,7 +124,10 @@ void MainWindow::AddStatusBar() {
   }
 }
 
-void MainWindow::importModel() { commands_.ImportFile(); }
+void MainWindow::importModel() {
+  commands_.ImportFile();
+  viewButton_->setEnabled(commands_.canViewModel());
+}
 
 void MainWindow::exportStream() { commands_.ExportStream(); }
 
@@ -154,6 +163,12 @@ void MainWindow::SetBusy(bool busy) {
   } else {
     QApplication::restoreOverrideCursor();
   }
+}
+
+void MainWindow::ShowModelView(const Building& building) {
+  // A window of its own, closed with the main window.
+  auto* view = new ModelViewWindow(building, this);
+  view->show();
 }
 
 }  // namespace corvane::qtui

@@ -44,8 +44,10 @@ class MainWindow : public QWidget, private WindowPlatform {
   void AppendToLog(std::string_view line) override;
   void ClearLog() override;
   void SetBusy(bool busy) override;
+  void ShowModelView(const Building& building) override;
 
   QPlainTextEdit* log_ = nullptr;
+  QWidget* viewButton_ = nullptr;
   QFileDialog* openDialog_ = nullptr;
   QFileDialog* saveDialog_ = nullptr;
   WindowCommands commands_;

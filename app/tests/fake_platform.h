@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/window_platform.h"
+#include "model/building.h"
 #include "text/lines.h"
 
 namespace corvane::testing {
@@ -18,7 +19,7 @@ class FakePlatform : public WindowPlatform {
   // What the next file dialogs answer: a file name, or nothing for a cancel.
   std::deque<std::optional<std::string>> answers;
   // "open DESCRIPTION|PATTERN", "save ...", "busy", "idle", "clear log",
-  // "error CAPTION|TEXT", "address ADDRESS".
+  // "error CAPTION|TEXT", "address ADDRESS", "view N members".
   std::vector<std::string> transcript;
   Lines log;
 
@@ -38,6 +39,9 @@ class FakePlatform : public WindowPlatform {
     Note("clear log");
   }
   void SetBusy(bool busy) override { Note(busy ? "busy" : "idle"); }
+  void ShowModelView(const Building& building) override {
+    Note("view ", std::to_string(building.members.size()), " members");
+  }
 
  private:
   template <class... Pieces>
