@@ -2,14 +2,17 @@
 // The 3D view of an imported building, run in memory as the window would
 // run it: the scene built, painted into a small canvas from every standard
 // view, for all stories and for single ones, orbited, zoomed and panned,
-// picked at several points and the picks described. Whatever the building
+// picked at several points and the picks described, and the picture
+// encoded as a PNG file. Whatever the building
 // holds (references out of range, infinite or huge coordinates), nothing
 // may crash, loop or write outside the canvas; and every member and shell
 // is counted once in the legend.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "model/building.h"
+#include "view/png.h"
 #include "view/viewer.h"
 
 namespace corvane::fuzzing {
@@ -45,6 +48,8 @@ inline void ViewInMemory(const Building& building) {
     viewer.Wheel(-15, 40, 2);
     viewer.Paint(image.canvas());
   }
+  const std::string png = view::EncodePng(image.canvas());
+  if (png.size() != 8 + 25 + 12 + 2 + 5 + static_cast<size_t>(kHeight) * (kWidth * 3 + 1) + 4 + 12) std::abort();
 }
 
 }  // namespace corvane::fuzzing

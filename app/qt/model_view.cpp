@@ -22,7 +22,12 @@ constexpr const char* kHint = "左键拖动: 旋转   右键/中键拖动: 平�
 // A drag shorter than this (pixels, each way) is a click.
 constexpr int kClickSlop = 2;
 
-QString Count(std::int64_t n) { return QLocale::c().toString(static_cast<qlonglong>(n)); }
+// With thousands separators, as the Windows window writes them.
+QString Count(std::int64_t n) {
+  QLocale c = QLocale::c();
+  c.setNumberOptions({});
+  return c.toString(static_cast<qlonglong>(n));
+}
 
 }  // namespace
 
@@ -56,17 +61,11 @@ void ModelCanvas::DrawLegend(QImage& image) const {
     width = std::max(width, metrics.horizontalAdvance(Text(e.label) + QStringLiteral("  ") + Count(e.count)));
   const QRect box(8, 8, width + swatch + 22, line * static_cast<int>(entries.size()) + 10);
   painter.setPen(QColor(160, 160, 160));
-  painter.setBrush(QColor(255, 255, 255, 215));
+  painter.setBrush(Qt::white);
   painter.drawRect(box);
   int y = box.top() + 5;
   for (const view::LegendEntry& e : entries) {
-    const bool shell = e.category == view::Category::kWall || e.category == view::Category::kFloor ||
-                       e.category == view::Category::kOtherShell || e.category == view::Category::kUnresolvedShell;
-    QColor colour = QColor::fromRgb(e.colour);
-    if (shell) colour.setAlpha(std::max<int>(view::kShellAlpha, 140));
-    painter.setPen(QColor::fromRgb(e.colour));
-    painter.setBrush(colour);
-    painter.drawRect(box.left() + 6, y + 2, swatch, swatch - 2);
+    painter.fillRect(box.left() + 6, y + 2, swatch, swatch - 2, QColor::fromRgb(e.colour));
     painter.setPen(Qt::black);
     painter.drawText(box.left() + swatch + 12, y + metrics.ascent() + 1,
                      Text(e.label) + QStringLiteral("  ") + Count(e.count));

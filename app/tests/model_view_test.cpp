@@ -15,6 +15,7 @@
 #include "reader/import.h"
 #include "text/lines.h"
 #include "text/log.h"
+#include "view/png.h"
 #include "view/scene.h"
 
 using corvane::Building;
@@ -63,6 +64,7 @@ class ModelViewTest : public QObject {
   void storyListShowsOneStoryOrAll();
   void pictureFileHoldsWhatTheCanvasShows();
   void mainWindowButtonOpensTheViewAfterAnImportOnly();
+  void corePngEncoderGivesThePixelsBack();
 };
 
 void ModelViewTest::membersAndShellsArePaintedWhereTheyProject_data() {
@@ -174,6 +176,22 @@ void ModelViewTest::mainWindowButtonOpensTheViewAfterAnImportOnly() {
   QCOMPARE(button->geometry(), QRect(320, 72, 145, 25));
   QCOMPARE(button->text(), QString::fromUtf8("查看模型 (3D)"));
   QVERIFY(!button->isEnabled());
+}
+
+// The Windows window's picture file, read back by Qt's decoder.
+void ModelViewTest::corePngEncoderGivesThePixelsBack() {
+  const Building building = Example();
+  for (QSize size : {QSize(1, 1), QSize(333, 71), QSize(400, 300)}) {
+    ModelViewWindow window(building);
+    window.canvas()->resize(size);
+    QImage picture = window.canvas()->Picture();
+    const view::Canvas canvas{reinterpret_cast<view::Colour*>(picture.bits()), picture.width(), picture.height(),
+                              static_cast<int>(picture.bytesPerLine() / 4)};
+    const std::string bytes = view::EncodePng(canvas);
+    QImage decoded;
+    QVERIFY(decoded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG"));
+    QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), picture);
+  }
 }
 
 QTEST_MAIN(ModelViewTest)

@@ -13,6 +13,7 @@
 
 #include "app/layout.h"
 #include "app/settings.h"
+#include "app/win32/model_view.h"
 #include "app/win32/resource.h"
 
 namespace corvane::win32ui {
@@ -30,6 +31,7 @@ enum : int {
   kUnitsNoteId,
   kLogId,
   kStatusBarId,
+  kViewButtonId,
 };
 
 RECT ToRect(const layout::Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
@@ -206,6 +208,8 @@ void MainWindow::AddPictures() {
 void MainWindow::AddButtons() {
   AddChild(hwnd_, L"BUTTON", layout::kButton1, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, kImportButtonId);
   AddChild(hwnd_, L"BUTTON", layout::kButton2, BS_PUSHBUTTON | WS_TABSTOP, kExportButtonId);
+  // Enabled once an import completed.
+  AddChild(hwnd_, L"BUTTON", layout::kButton3, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kViewButtonId);
 }
 
 void MainWindow::AddLabels() {
@@ -267,8 +271,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND: {
       const int id = LOWORD(wparam);
       const int code = HIWORD(wparam);
-      if (id == kImportButtonId && code == BN_CLICKED) commands_.ImportFile();
-      else if (id == kExportButtonId && code == BN_CLICKED) commands_.ExportStream();
+      if (id == kImportButtonId && code == BN_CLICKED) {
+        commands_.ImportFile();
+        EnableWindow(GetDlgItem(hwnd_, kViewButtonId), commands_.canViewModel());
+      } else if (id == kViewButtonId && code == BN_CLICKED) {
+        commands_.ViewModel();
+      } else if (id == kExportButtonId && code == BN_CLICKED) commands_.ExportStream();
       else if (id == kBannerId && code == STN_CLICKED) commands_.OpenUserGuide();
       return 0;
     }
@@ -370,6 +378,11 @@ void MainWindow::SetBusy(bool busy) {
     GetCursorPos(&at);
     SetCursorPos(at.x, at.y);  // the window sets its cursor again
   }
+}
+
+void MainWindow::ShowModelView(const Building& building) {
+  // A window of its own, owned by this one: closed with it.
+  ModelViewWindow::Open(instance_, hwnd_, building);
 }
 
 }  // namespace corvane::win32ui

@@ -55,6 +55,7 @@ class MainWindow : private WindowPlatform {
   void AppendToLog(std::string_view line) override;
   void ClearLog() override;
   void SetBusy(bool busy) override;
+  void ShowModelView(const Building& building) override;
 
   // Runs the open or the save dialog; `last` keeps the name it offers next.
   std::optional<std::string> RunFileDialog(bool save, const FileFilter& filter, std::wstring& last);
