@@ -82,6 +82,10 @@ StreamOptions WindowCommands::streamOptions() const {
   return options;
 }
 
+void WindowCommands::ViewModel() {
+  if (building_) platform_.ShowModelView(*building_);
+}
+
 void WindowCommands::Append(std::string_view line) { platform_.AppendToLog(line); }
 
 template <class Work>
