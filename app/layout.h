@@ -42,12 +42,17 @@ inline constexpr Control kButton1{
     "Button1", Kind::Button, "", {16, 72, 145, 25}, "读取Etabs模型(e2k)"};
 inline constexpr Control kButton2{
     "Button2", Kind::Button, "", {168, 72, 145, 25}, "输出ANSYS模型(ans)"};
-// Added to the form in the free space right of Button2, level with the
-// buttons and ending at the log box's right edge; no other control moved.
-// Ticked, the export writes the current element types (BEAM188, SHELL181)
-// in place of the legacy ones. Its state is kept between runs.
+// Opens the 3D view of the imported building; enabled once an import
+// completed. Added in the free space right of the other two buttons; no
+// other control moved.
+inline constexpr Control kButton3{
+    "Button3", Kind::Button, "", {320, 72, 145, 25}, "查看模型 (3D)"};
+// Added in the free space right of the labels, ending at the log box's
+// right edge. Ticked, the export writes the current element types
+// (BEAM188, SHELL181) in place of the legacy ones. Its state is kept
+// between runs.
 inline constexpr Control kCheckBox1{
-    "CheckBox1", Kind::CheckBox, "", {320, 74, 201, 21}, "新单元 BEAM188/SHELL181"};
+    "CheckBox1", Kind::CheckBox, "", {296, 110, 225, 21}, "新单元 BEAM188/SHELL181"};
 inline constexpr Control kLabel1{"Label1", Kind::Label, "", {16, 112, 72, 14}, "输出信息简报"};
 // Until files in any units were converted, its caption asked for kN and m
 // before the export from ETABS ("注意，在ETABS输出E2K之前，将单位设置为KN,M");
@@ -60,7 +65,7 @@ inline constexpr Control kStatusBar1{"StatusBar1", Kind::StatusBar, "", {0, 480,
 // Every control, parents before their children, the buttons and the check
 // box in tab order.
 inline constexpr const Control* kControls[] = {
-    &kPanel1, &kImage1, &kPanel2, &kImage2, &kButton1, &kButton2, &kCheckBox1,
+    &kPanel1, &kImage1, &kPanel2, &kImage2, &kButton1, &kButton2, &kButton3, &kCheckBox1,
     &kLabel1, &kLabel2, &kMemo1, &kStatusBar1,
 };
 

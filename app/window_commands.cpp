@@ -102,6 +102,10 @@ std::string WindowCommands::suggestedStreamFile() const {
   return suggested;
 }
 
+void WindowCommands::ViewModel() {
+  if (building_) platform_.ShowModelView(*building_);
+}
+
 void WindowCommands::Append(std::string_view line) { platform_.AppendToLog(line); }
 
 template <class Work>

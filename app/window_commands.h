@@ -1,6 +1,6 @@
 #pragma once
 // The main window's behaviour: the last imported building, the window's
-// three commands and the element check box, with no toolkit in sight. A port
+// commands and the element check box, with no toolkit in sight. A port
 // builds the controls (app/layout.h) and calls the commands from its click
 // handlers; the commands reach the user through WindowPlatform.
 #include <optional>
@@ -35,6 +35,10 @@ class WindowCommands : private LogSink {
   // Opens the user guide (the banner's click); when no program could be
   // started to show it, says so in an error box that names the guide.
   void OpenUserGuide();
+  // Shows the last imported building in 3D; nothing before an import or
+  // after a failed one (the button is disabled then).
+  void ViewModel();
+  bool canViewModel() const { return building_.has_value(); }
 
   // The check box "新单元 BEAM188/SHELL181": whether the export writes the
   // current element types instead of the legacy ones. A change is saved

@@ -16,6 +16,8 @@
 
 namespace corvane {
 
+struct Building;
+
 // The one entry of a file dialog's filter: the text the user reads and the
 // file name pattern, for instance {"Etabs 文本文件", "*.e2k"}. A port writes it
 // in its toolkit's own form ("Etabs 文本文件 (*.e2k)" in Qt). The save dialog
@@ -72,6 +74,10 @@ class WindowPlatform {
   // nothing is reported.
   virtual std::optional<std::string> LoadSetting(std::string_view key) = 0;
   virtual void SaveSetting(std::string_view key, std::string_view value) = 0;
+  // Opens a window of its own, not modal, with the building in 3D
+  // (view/viewer.h). The window keeps what it needs of the building: a
+  // later import does not change it.
+  virtual void ShowModelView(const Building& building) = 0;
 };
 
 }  // namespace corvane

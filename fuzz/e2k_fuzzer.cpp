@@ -1,6 +1,6 @@
 // libFuzzer entry point: any bytes as an e2k file, imported and, when the
-// import completes, exported in memory to both streams (see harness.h), and
-// its lines cut
+// import completes, exported in memory to both streams (see harness.h) and
+// shown in the 3D view (view_harness.h), and its lines cut
 // into words by the fast tokenizer and by the plain one
 // (reference_tokenizer.h), which must agree.
 #include <cstddef>
@@ -12,6 +12,7 @@
 
 #include "fuzz/harness.h"
 #include "fuzz/reference_tokenizer.h"
+#include "fuzz/view_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::fprintf(stderr, "a current stream line breaks the text rules: %s\n", line.c_str());
       std::abort();
     }
+    corvane::fuzzing::ViewInMemory(outcome.building);
   }
   const std::string difference = corvane::fuzzing::CompareTokenizers(corvane::SplitIntoLines(bytes));
   if (!difference.empty()) {

@@ -34,6 +34,7 @@ struct Outcome {
   std::string current_error; // the current stream's message, "" when it
                              // completed or was not attempted
   Lines current_stream;      // the stream for current elements
+  Building building;         // what the import built, when it completed
 };
 
 // Options of the current stream that differ from the defaults, so that the
@@ -70,6 +71,7 @@ inline Outcome ConvertInMemory(std::string_view bytes) {
     outcome.import_error = error.what();
     return outcome;
   }
+  outcome.building = building;
   try {
     outcome.stream = BuildStream(building, log);
     const std::vector<Warning> warnings = StreamWarnings(building);

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include "app/qt/model_view.h"
 #include "app/qt/widgets.h"
 #include "app/settings.h"
 
@@ -98,6 +99,11 @@ void MainWindow::AddButtons() {
   connect(importButton, &QPushButton::clicked, this, [this] { importModel(); });
   connect(exportButton, &QPushButton::clicked, this, [this] { exportStream(); });
   setTabOrder(importButton, exportButton);
+  auto* viewButton = Place(new QPushButton(Text(layout::kButton3.caption), this), layout::kButton3);
+  connect(viewButton, &QPushButton::clicked, this, [this] { commands_.ViewModel(); });
+  viewButton->setEnabled(false);
+  viewButton_ = viewButton;
+  setTabOrder(exportButton, viewButton);
   importButton->setFocus();
 }
 
@@ -106,7 +112,7 @@ void MainWindow::AddCheckBox() {
   box->setChecked(commands_.currentElements());
   connect(box, &QCheckBox::toggled, this,
           [this](bool checked) { commands_.SetCurrentElements(checked); });
-  setTabOrder(findChild<QPushButton*>(Text(layout::kButton2.name)), box);
+  setTabOrder(findChild<QPushButton*>(Text(layout::kButton3.name)), box);
 }
 
 void MainWindow::AddLabels() {
@@ -136,7 +142,10 @@ void MainWindow::AddStatusBar() {
   }
 }
 
-void MainWindow::importModel() { commands_.ImportFile(); }
+void MainWindow::importModel() {
+  commands_.ImportFile();
+  viewButton_->setEnabled(commands_.canViewModel());
+}
 
 void MainWindow::exportStream() { commands_.ExportStream(); }
 
@@ -186,6 +195,12 @@ void MainWindow::SaveSetting(std::string_view key, std::string_view value) {
   QSettings stored = UserSettings();
   stored.setValue(Text(key), Text(value));
   stored.sync();  // kept now, not only when the program ends
+}
+
+void MainWindow::ShowModelView(const Building& building) {
+  // A window of its own, closed with the main window.
+  auto* view = new ModelViewWindow(building, this);
+  view->show();
 }
 
 }  // namespace corvane::qtui

@@ -49,8 +49,10 @@ class MainWindow : public QWidget, private WindowPlatform {
   void SetBusy(bool busy) override;
   std::optional<std::string> LoadSetting(std::string_view key) override;
   void SaveSetting(std::string_view key, std::string_view value) override;
+  void ShowModelView(const Building& building) override;
 
   QPlainTextEdit* log_ = nullptr;
+  QWidget* viewButton_ = nullptr;
   QFileDialog* openDialog_ = nullptr;
   QFileDialog* saveDialog_ = nullptr;
   WindowCommands commands_;

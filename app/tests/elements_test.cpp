@@ -58,7 +58,7 @@ TEST(Form, CheckBoxFollowsTheButtonsInTabOrder) {
   const auto* box = std::find(std::begin(controls), std::end(controls), &layout::kCheckBox1);
   ASSERT_NE(box, std::end(controls));
   ASSERT_NE(box, std::begin(controls));
-  EXPECT_EQ(box[-1], &layout::kButton2);
+  EXPECT_EQ(box[-1], &layout::kButton3);
   EXPECT_EQ(layout::kCheckBox1.kind, layout::Kind::CheckBox);
   EXPECT_EQ(layout::kCheckBox1.caption, "新单元 BEAM188/SHELL181");
   EXPECT_EQ(layout::kCheckBox1.parent, "");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/window_platform.h"
+#include "model/building.h"
 #include "text/lines.h"
 
 namespace corvane::testing {
@@ -24,7 +25,7 @@ class FakePlatform : public WindowPlatform {
   // "open DESCRIPTION|PATTERN", "save DESCRIPTION|PATTERN" and, when the
   // commands suggest a file, "|SUGGESTED" after it, "busy", "idle",
   // "clear log", "error CAPTION|TEXT", "address ADDRESS", "setting
-  // KEY=VALUE" (a save; loads are not written down).
+  // KEY=VALUE" (a save; loads are not written down), "view N members".
   std::vector<std::string> transcript;
   Lines log;
   // The settings kept between runs: a new WindowCommands on the same
@@ -59,6 +60,9 @@ class FakePlatform : public WindowPlatform {
   void SaveSetting(std::string_view key, std::string_view value) override {
     settings.insert_or_assign(std::string(key), std::string(value));
     Note("setting ", key, "=", value);
+  }
+  void ShowModelView(const Building& building) override {
+    Note("view ", std::to_string(building.members.size()), " members");
   }
 
  private:

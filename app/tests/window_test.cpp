@@ -112,7 +112,8 @@ void WindowTest::controlsSitWhereTheFormPutsThem_data() {
   QTest::newRow("Image2")   << U("Panel2") << QRect(1, 1, 183, 46)    << U("");
   QTest::newRow("Button1")  << U("Form1")  << QRect(16, 72, 145, 25)  << U("读取Etabs模型(e2k)");
   QTest::newRow("Button2")  << U("Form1")  << QRect(168, 72, 145, 25) << U("输出ANSYS模型(ans)");
-  QTest::newRow("CheckBox1") << U("Form1") << QRect(320, 74, 201, 21)  << U("新单元 BEAM188/SHELL181");
+  QTest::newRow("Button3")  << U("Form1")  << QRect(320, 72, 145, 25) << U("查看模型 (3D)");
+  QTest::newRow("CheckBox1") << U("Form1") << QRect(296, 110, 225, 21) << U("新单元 BEAM188/SHELL181");
   QTest::newRow("Label1")   << U("Form1")  << QRect(16, 112, 72, 14)  << U("输出信息简报");
   QTest::newRow("Label2")   << U("Form1")  << QRect(16, 136, 257, 14)
                             << U("注意：任何单位的E2K都会换算为KN,M");
@@ -208,11 +209,12 @@ void WindowTest::buttonsComeFirstInTabOrder() {
   window.activateWindow();
   auto* button1 = window.findChild<QPushButton*>(U("Button1"));
   auto* button2 = window.findChild<QPushButton*>(U("Button2"));
+  auto* button3 = window.findChild<QPushButton*>(U("Button3"));
   auto* box = window.findChild<QCheckBox*>(U("CheckBox1"));
   auto* memo = window.findChild<QPlainTextEdit*>(U("Memo1"));
   QWidget* focus = button1;
-  for (QWidget* expected : {static_cast<QWidget*>(button2), static_cast<QWidget*>(box),
-                            static_cast<QWidget*>(memo)}) {
+  for (QWidget* expected : {static_cast<QWidget*>(button2), static_cast<QWidget*>(button3),
+                            static_cast<QWidget*>(box), static_cast<QWidget*>(memo)}) {
     focus = focus->nextInFocusChain();
     while (focus && focus->focusPolicy() == Qt::NoFocus) focus = focus->nextInFocusChain();
     QCOMPARE(focus, expected);

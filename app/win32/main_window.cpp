@@ -13,6 +13,7 @@
 
 #include "app/layout.h"
 #include "app/settings.h"
+#include "app/win32/model_view.h"
 #include "app/win32/resource.h"
 
 namespace corvane::win32ui {
@@ -31,6 +32,7 @@ enum : int {
   kLogId,
   kStatusBarId,
   kCheckBoxId,
+  kViewButtonId,
 };
 
 // The user's settings of the program, as the values of one registry key.
@@ -211,6 +213,8 @@ void MainWindow::AddPictures() {
 void MainWindow::AddButtons() {
   AddChild(hwnd_, L"BUTTON", layout::kButton1, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, kImportButtonId);
   AddChild(hwnd_, L"BUTTON", layout::kButton2, BS_PUSHBUTTON | WS_TABSTOP, kExportButtonId);
+  // Enabled once an import completed.
+  AddChild(hwnd_, L"BUTTON", layout::kButton3, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kViewButtonId);
 }
 
 void MainWindow::AddCheckBox() {
@@ -278,8 +282,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND: {
       const int id = LOWORD(wparam);
       const int code = HIWORD(wparam);
-      if (id == kImportButtonId && code == BN_CLICKED) commands_.ImportFile();
-      else if (id == kExportButtonId && code == BN_CLICKED) commands_.ExportStream();
+      if (id == kImportButtonId && code == BN_CLICKED) {
+        commands_.ImportFile();
+        EnableWindow(GetDlgItem(hwnd_, kViewButtonId), commands_.canViewModel());
+      } else if (id == kViewButtonId && code == BN_CLICKED) {
+        commands_.ViewModel();
+      } else if (id == kExportButtonId && code == BN_CLICKED) commands_.ExportStream();
       else if (id == kBannerId && code == STN_CLICKED) commands_.OpenUserGuide();
       else if (id == kCheckBoxId && code == BN_CLICKED) {
         const HWND box = reinterpret_cast<HWND>(lparam);
@@ -424,6 +432,9 @@ void MainWindow::SaveSetting(std::string_view key, std::string_view value) {
   RegSetValueExW(settings, Wide(key).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                  static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(settings);
+void MainWindow::ShowModelView(const Building& building) {
+  // A window of its own, owned by this one: closed with it.
+  ModelViewWindow::Open(instance_, hwnd_, building);
 }
 
 }  // namespace corvane::win32ui

@@ -61,6 +61,7 @@ class MainWindow : private WindowPlatform {
   void SetBusy(bool busy) override;
   std::optional<std::string> LoadSetting(std::string_view key) override;
   void SaveSetting(std::string_view key, std::string_view value) override;
+  void ShowModelView(const Building& building) override;
 
   // Runs the open or the save dialog; `last` keeps the name it offers next
   // unless a file is `suggested` (a full name, or "" for none).
