@@ -432,6 +432,8 @@ void MainWindow::SaveSetting(std::string_view key, std::string_view value) {
   RegSetValueExW(settings, Wide(key).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                  static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(settings);
+}
+
 void MainWindow::ShowModelView(const Building& building) {
   // A window of its own, owned by this one: closed with it.
   ModelViewWindow::Open(instance_, hwnd_, building);
