@@ -133,6 +133,48 @@ struct Shell {
   double deadLoad = 0, liveLoad = 0;  // uniform, kN/m^2
 };
 
+// What ANSYS can make of a member and a shell, in either stream: no line
+// between a missing keypoint or a keypoint and itself, and no area through
+// a missing keypoint or through one keypoint twice. A member or shell it
+// cannot make gets no element, and the lines and areas after it keep their
+// numbers in step with those actually made.
+inline bool HasLine(const Member& m) { return m.jointI != kNone && m.jointJ != kNone && m.jointI != m.jointJ; }
+
+// The corners a shell's area names: four for a floor or wall of four
+// points, three for any shell of three points, none otherwise.
+inline int AreaCorners(const Shell& s) {
+  if (s.pointCount == 4 && (s.kind == ShellKind::kFloor || s.kind == ShellKind::kWall)) return 4;
+  if (s.pointCount == 3) return 3;
+  return 0;
+}
+
+inline bool HasArea(const Shell& s) {
+  const int corners = AreaCorners(s);
+  if (corners == 0) return false;
+  for (int c = 0; c < corners; ++c) {
+    if (s.joints[static_cast<size_t>(c)] == kNone) return false;
+    for (int other = 0; other < c; ++other)
+      if (s.joints[static_cast<size_t>(other)] == s.joints[static_cast<size_t>(c)]) return false;
+  }
+  return true;
+}
+
+// The shapes whose dimensions the legacy stream writes (SECDATA); a member
+// of any other section gets a section without dimensions there.
+inline bool HasSectionData(SectionShape shape) {
+  switch (shape) {
+    case SectionShape::kRectangular:
+    case SectionShape::kPipe:
+    case SectionShape::kCircle:
+    case SectionShape::kIWide:
+    case SectionShape::kBoxTube:
+    case SectionShape::kChannel:
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct Building {
   std::vector<Story> stories;
   std::vector<Material> materials;

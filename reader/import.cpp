@@ -24,7 +24,7 @@ std::string_view Trimmed(std::string_view line) {
   return line;
 }
 
-bool HasLine(const Lines& lines, std::string_view wanted) {
+bool HasTextLine(const Lines& lines, std::string_view wanted) {
   for (const std::string_view line : lines)
     if (Trimmed(line) == wanted) return true;
   return false;
@@ -46,7 +46,7 @@ Error WithPlace(const Error& error, const Lines& lines, std::int32_t line) {
   std::string message = error.what();
   if (line > 0 && static_cast<size_t>(line) <= lines.size()) {
     message += Format("\n第 %D 行: %S", {line, StartOf(lines[static_cast<size_t>(line - 1)])});
-  } else if (!HasLine(lines, kStoriesHeader)) {
+  } else if (!HasTextLine(lines, kStoriesHeader)) {
     message += Format("\n这不是 ETABS 的 e2k 模型文件: 没有 \"%S\" 一节", {kStoriesHeader});
   }
   return Error(message);
@@ -80,7 +80,7 @@ Building ImportModel(const Lines& lines, LogSink& log) {
   } catch (const Error& error) {
     throw WithPlace(error, lines, link.currentLine());
   }
-  if (!HasLine(lines, "$ END OF MODEL FILE")) link.warnings()["file-cut-short"].count = 1;
+  if (!HasTextLine(lines, "$ END OF MODEL FILE")) link.warnings()["file-cut-short"].count = 1;
   Building building = std::move(link.building());
   building.warnings = link.warnings().List();
   building.forceUnit = units.force;

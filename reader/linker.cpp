@@ -44,12 +44,8 @@ ShellKind ShellKindOf(std::string_view areaKind, ShellKind otherwise) {
   return otherwise;
 }
 
-// The corners that a shell's area names: four for a floor or wall of four
-// points, three for any shell of three points.
-bool NamedInArea(const Shell& shell, int corner) {
-  if (shell.pointCount == 4 && (shell.kind == ShellKind::kWall || shell.kind == ShellKind::kFloor)) return true;
-  return shell.pointCount == 3 && corner < 3;
-}
+// Whether the shell's area names this corner (from 0).
+bool NamedInArea(const Shell& shell, int corner) { return corner < AreaCorners(shell); }
 
 // The export orients a member by the direction of its axis, turned by its
 // angle. What it could not compute stops the import here, where the file's
@@ -321,7 +317,7 @@ void Linker::NoteMemberWarnings(const Member& member, bool storyFound, std::int3
   } else if (lineObjects_[static_cast<size_t>(line)].first == kNone ||
              lineObjects_[static_cast<size_t>(line)].second == kNone) {
     warnings_["member-unknown-point"].Add(member.name, member.line);
-  } else if (member.jointI == kNone || member.jointJ == kNone || member.jointI == member.jointJ) {
+  } else if (!HasLine(member)) {
     warnings_["member-without-line"].Add(member.name, member.line);
   }
 }
@@ -414,16 +410,7 @@ void Linker::NoteShellWarnings(const Shell& shell, bool storyFound, std::int32_t
       return;
     }
   }
-  int named = 0;
-  for (int c = 0; c < 4; ++c) named += NamedInArea(shell, c) ? 1 : 0;
-  bool distinct = named > 0;
-  for (int c = 0; c < named; ++c) {
-    const std::int32_t j = shell.joints[static_cast<size_t>(c)];
-    if (j == kNone) distinct = false;
-    for (int other = 0; other < c; ++other)
-      if (shell.joints[static_cast<size_t>(other)] == j) distinct = false;
-  }
-  if (!distinct) warnings_["shell-without-area"].Add(shell.name, shell.line);
+  if (!HasArea(shell)) warnings_["shell-without-area"].Add(shell.name, shell.line);
 }
 
 void Linker::EndShells() {

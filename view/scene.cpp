@@ -157,38 +157,8 @@ std::string StoryName(const Building& b, std::int32_t story) {
 Colour ColourOf(Category category) { return kStyles[static_cast<int>(category)].colour; }
 const char* LabelOf(Category category) { return kStyles[static_cast<int>(category)].label; }
 
-bool HasLine(const Member& m) { return m.jointI != kNone && m.jointJ != kNone && m.jointI != m.jointJ; }
-
-int AreaCorners(const Shell& s) {
-  if (s.pointCount == 4 && (s.kind == ShellKind::kFloor || s.kind == ShellKind::kWall)) return 4;
-  if (s.pointCount == 3) return 3;
-  return 0;
-}
-
-bool HasArea(const Shell& s) {
-  const int corners = AreaCorners(s);
-  if (corners == 0) return false;
-  for (int c = 0; c < corners; ++c) {
-    if (s.joints[static_cast<size_t>(c)] == kNone) return false;
-    for (int other = 0; other < c; ++other)
-      if (s.joints[static_cast<size_t>(other)] == s.joints[static_cast<size_t>(c)]) return false;
-  }
-  return true;
-}
-
 bool HasDimensions(const Building& b, const Member& m) {
-  if (!Index(m.section, b.frameSections.size())) return false;
-  switch (b.frameSections[static_cast<size_t>(m.section)].shape) {
-    case SectionShape::kRectangular:
-    case SectionShape::kPipe:
-    case SectionShape::kCircle:
-    case SectionShape::kIWide:
-    case SectionShape::kBoxTube:
-    case SectionShape::kChannel:
-      return true;
-    default:
-      return false;
-  }
+  return Index(m.section, b.frameSections.size()) && HasSectionData(b.frameSections[static_cast<size_t>(m.section)].shape);
 }
 
 Scene BuildScene(const Building& building) { return Builder(building).Build(); }

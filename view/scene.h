@@ -41,9 +41,6 @@ inline constexpr std::uint8_t kShellAlpha = 96;
 
 // Whether the stream gives the member a line / the shell an area, by the
 // writer's rules, and whether the member's section has dimensions.
-bool HasLine(const Member& member);
-int AreaCorners(const Shell& shell);
-bool HasArea(const Shell& shell);
 bool HasDimensions(const Building& building, const Member& member);
 
 // The record a drawable item stands for.

@@ -4,8 +4,6 @@
 
 namespace corvane {
 
-bool HasLine(const Member& f) { return f.jointI != kNone && f.jointJ != kNone && f.jointI != f.jointJ; }
-
 void WriteFrameMembers(ExportContext& ctx) {
   const std::vector<Member>& members = ctx.building.members;
   ctx.Log("(6)生成方向结点KEYPOINT");

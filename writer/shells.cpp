@@ -2,23 +2,6 @@
 
 namespace corvane {
 
-int AreaCorners(const Shell& s) {
-  if (s.pointCount == 4 && (s.kind == ShellKind::kFloor || s.kind == ShellKind::kWall)) return 4;
-  if (s.pointCount == 3) return 3;
-  return 0;
-}
-
-bool HasArea(const Shell& s) {
-  const int corners = AreaCorners(s);
-  if (corners == 0) return false;
-  for (int c = 0; c < corners; ++c) {
-    if (s.joints[static_cast<size_t>(c)] == kNone) return false;
-    for (int other = 0; other < c; ++other)
-      if (s.joints[static_cast<size_t>(other)] == s.joints[static_cast<size_t>(c)]) return false;
-  }
-  return true;
-}
-
 void WriteShellThicknesses(ExportContext& ctx) {
   ctx.Log("(2)生成墙板的截面厚度");
   const std::vector<ShellProperty>& properties = ctx.building.shellProperties;

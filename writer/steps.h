@@ -36,19 +36,6 @@ inline std::int32_t Number(std::int32_t index) { return index + 1; }
 // (substitution) and control bytes become '_'.
 std::string SafeName(std::string_view name);
 
-// ANSYS makes no line between a missing keypoint or a keypoint and itself:
-// such a member gets no line, and the lines after it keep their numbers in
-// step with the lines actually made.
-bool HasLine(const Member& member);
-
-// Corners the shell's area line names: four for a floor or wall of four
-// points, three for any shell of three points, none otherwise.
-int AreaCorners(const Shell& shell);
-
-// ANSYS makes no area through a missing keypoint or through one keypoint
-// twice: such a shell gets no area, and the areas after it keep their
-// numbers in step with the areas actually made.
-bool HasArea(const Shell& shell);
 
 void WriteShellThicknesses(ExportContext& ctx);  // step (2)
 void WriteFrameSections(ExportContext& ctx);     // step (4)

@@ -8,21 +8,6 @@
 namespace corvane {
 namespace {
 
-// The shapes whose dimensions the stream writes (SECDATA).
-bool HasSectionData(SectionShape shape) {
-  switch (shape) {
-    case SectionShape::kRectangular:
-    case SectionShape::kPipe:
-    case SectionShape::kCircle:
-    case SectionShape::kIWide:
-    case SectionShape::kBoxTube:
-    case SectionShape::kChannel:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void AddAll(Warning& warning, const Warning& noted) {
   warning.count += noted.count;
   warning.items.insert(warning.items.end(), noted.items.begin(), noted.items.end());
