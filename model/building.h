@@ -87,6 +87,24 @@ struct Support {
   std::int32_t joint = kNone;
 };
 
+// A point spring property: stiffness in UX, UY, UZ (kN/m) and RX, RY, RZ
+// (kN·m/rad), 0 where the file gives none.
+struct SpringProperty {
+  std::string name;
+  std::int32_t line = 0;  // in the file, from 1
+  std::array<double, 6> stiffness{};
+};
+
+// A spring property assigned to a point on a level: a spring from its joint
+// to the ground.
+struct PointSpring {
+  std::string pointName;
+  std::int32_t line = 0;  // of its assign in the file, from 1
+  std::string propertyName;
+  std::int32_t joint = kNone;
+  std::int32_t property = kNone;
+};
+
 enum class MemberKind : std::int32_t { kOther, kColumn, kBeam, kBrace, kLine };
 
 struct Point3 {
@@ -140,6 +158,8 @@ struct Building {
   std::vector<PlanPoint> points;
   std::vector<Joint> joints;
   std::vector<Support> supports;
+  std::vector<SpringProperty> springProperties;
+  std::vector<PointSpring> pointSprings;
   std::vector<ShellProperty> shellProperties;
   std::vector<Member> members;
   std::vector<Shell> shells;
@@ -151,7 +171,8 @@ struct Building {
   // What the import could not resolve or had to choose (a name defined
   // twice, a member on a story that does not exist, ...).
   std::vector<Warning> warnings;
-  // What the file gives that the building does not keep, counted with the
+  // What the file gives that the building does not keep (or, for point
+  // springs, that the legacy stream does not write), counted with the
   // first assign or load lines: point springs, diaphragm assigns, member
   // offsets and rigid zones, property modifiers, and every load (the DEAD
   // and LIVE uniform loads on members and shells are also kept on them).

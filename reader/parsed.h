@@ -21,6 +21,13 @@ struct ParsedSupport {
   Freedoms restrained{};
 };
 
+// A SPRINGPROP of a point assign: the spring property named for the point
+// on that level.
+struct ParsedSpring {
+  std::int32_t line = 0;
+  std::string_view pointName, storyName, propertyName;
+};
+
 // A line object of the plan: its two points and the levels they lie on.
 struct ParsedLine {
   std::int32_t line = 0;

@@ -90,6 +90,16 @@ class Reader {
     }
   }
 
+  // The line numbered in field k, or a problem.
+  ApdlLine* LineAt(const std::vector<std::string>& f, size_t k) {
+    const long long n = Whole(f, k);
+    if (n < 1 || static_cast<size_t>(n) > m_.lines.size()) {
+      Problem("names a missing line");
+      return nullptr;
+    }
+    return &m_.lines[static_cast<size_t>(n - 1)];
+  }
+
   void Run(const std::string& name, const std::vector<std::string>& f, const std::string& comment) {
     if (name == "ET") {
       m_.elementTypes[Small(f, 1)] = Upper(At(f, 2));
@@ -97,6 +107,11 @@ class Reader {
       m_.keyoptions[{Small(f, 1), Small(f, 2)}] = Small(f, 3);
     } else if (name == "MP") {
       m_.materials[Small(f, 2)][Upper(At(f, 1))] = Real(f, 3);
+    } else if (name == "R") {
+      const long long id = Whole(f, 1);
+      if (m_.reals.count(id)) Problem("a real set defined twice");
+      std::vector<double>& constants = m_.reals[id];
+      for (size_t k = 2; k < f.size(); ++k) constants.push_back(Real(f, k));
     } else if (name == "SECTYPE") {
       const int id = Small(f, 1);
       if (m_.sections.count(id)) Problem("a section defined twice");
@@ -111,7 +126,11 @@ class Reader {
       m_.keypoints[Whole(f, 1)] = {Real(f, 2), Real(f, 3), Real(f, 4)};
     } else if (name == "L") {
       if (f.size() != 3) Problem("a line that is not between two keypoints");
-      m_.lines.push_back({Whole(f, 1), Whole(f, 2), 0, 0, 0, 0, false, comment});
+      ApdlLine line;
+      line.from = Whole(f, 1);
+      line.to = Whole(f, 2);
+      line.comment = comment;
+      m_.lines.push_back(line);
     } else if (name == "LSEL") {
       Select(f, lines_, m_.lines.size(), "LINE");
     } else if (name == "LATT") {
@@ -119,11 +138,12 @@ class Reader {
         ApdlLine& line = m_.lines[static_cast<size_t>(n - 1)];
         if (line.attributed) Problem("a line's attributes set twice");
         line.material = Small(f, 1);
+        line.real = Whole(f, 2);
         line.type = Small(f, 3);
         line.orientation = Whole(f, 5);
         line.section = Small(f, 7);
         line.attributed = true;
-        if (!At(f, 2).empty() || !At(f, 4).empty() || !At(f, 6).empty()) Problem("LATT with a real set or KE");
+        if (!At(f, 4).empty() || !At(f, 6).empty()) Problem("LATT with KE");
       }
     } else if (name == "A") {
       ApdlArea area;
@@ -145,14 +165,24 @@ class Reader {
       }
     } else if (name == "DK") {
       if (f.size() != 3) Problem("DK with other than one label");
+      if (!m_.keypoints.count(Whole(f, 1))) Problem("DK before its keypoint");
       m_.constraints.emplace_back(Whole(f, 1), Upper(At(f, 2)));
     } else if (name == "LESIZE") {
-      if (Upper(At(f, 1)) != "ALL") Problem("LESIZE of other than the selected lines");
-      m_.lineDivisions = Small(f, 4);
+      if (Upper(At(f, 1)) == "ALL") {
+        m_.lineDivisions = Small(f, 4);
+      } else if (ApdlLine* line = LineAt(f, 1)) {
+        if (line->meshed) Problem("LESIZE of a meshed line");
+        line->divisions = Small(f, 4);
+      }
     } else if (name == "ESIZE") {
       m_.elementSize = Real(f, 1);
     } else if (name == "LMESH") {
-      m_.linesMeshed = true;
+      if (Upper(At(f, 1)) == "ALL") {
+        m_.linesMeshed = true;
+      } else if (ApdlLine* line = LineAt(f, 1)) {
+        if (!line->attributed) Problem("LMESH of a line without attributes");
+        line->meshed = true;
+      }
     } else if (name == "AMESH") {
       m_.areasMeshed = true;
     } else if (name == "/TITLE") {
@@ -204,6 +234,18 @@ std::vector<std::string> CheckReferences(const ApdlModel& m) {
     const std::string which = "line " + std::to_string(k + 1) + " (" + l.comment + ")";
     check(l.attributed, which + " has no attributes");
     check(m.keypoints.count(l.from) && m.keypoints.count(l.to), which + " ends at a missing keypoint");
+    if (HasType(m, l.type, "COMBIN14")) {
+      const auto real = m.reals.find(l.real);
+      check(real != m.reals.end() && real->second.size() == 1 && real->second[0] > 0,
+            which + " names a missing stiffness");
+      check(l.material == 0 && l.section == 0 && l.orientation == 0, which + " a spring with beam attributes");
+      check(l.divisions == 1 && l.meshed, which + " a spring not meshed as one element");
+      const auto keyoption = m.keyoptions.find({l.type, 2});
+      check(keyoption != m.keyoptions.end() && keyoption->second >= 1 && keyoption->second <= 6,
+            which + " a spring type without a freedom");
+      continue;
+    }
+    check(l.real == 0, which + " a beam with a real set");
     check(HasMaterial(m, l.material), which + " names a missing material");
     check(HasType(m, l.type, "BEAM188"), which + " names a type other than BEAM188");
     check(HasSection(m, l.section, "BEAM"), which + " names a missing beam section");
@@ -218,7 +260,7 @@ std::vector<std::string> CheckReferences(const ApdlModel& m) {
     check(HasType(m, a.type, "SHELL181"), which + " names a type other than SHELL181");
     check(HasSection(m, a.section, "SHELL"), which + " names a missing shell section");
   }
-  static const std::set<std::string> kLabels = {"UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ"};
+  static const std::set<std::string> kLabels = {"UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ", "ALL"};
   for (const auto& [keypoint, label] : m.constraints) {
     check(kLabels.count(label) > 0, "DK label " + label);
     check(m.keypoints.count(keypoint) > 0, "DK on missing keypoint " + std::to_string(keypoint));

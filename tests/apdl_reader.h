@@ -3,7 +3,7 @@
 // the tests: it runs the stream's solid-model commands into a table of what
 // ANSYS would hold, and lists whatever it could not take. It knows only the
 // commands below, with the fields the stream writes:
-//   ET, KEYOPT, MP, SECTYPE, SECDATA, K, L, LSEL, LATT, A, ASEL, AATT, DK,
+//   ET, KEYOPT, MP, R, SECTYPE, SECDATA, K, L, LSEL, LATT, A, ASEL, AATT, DK,
 //   LESIZE, ESIZE, LMESH, AMESH, MSHAPE, MSHKEY, ALLSEL and the session
 //   commands (/TITLE, /PREP7, ...).
 #include <array>
@@ -27,8 +27,11 @@ struct ApdlSection {
 struct ApdlLine {
   long long from = 0, to = 0;  // keypoints
   int material = 0, type = 0, section = 0;
+  long long real = 0;
   long long orientation = 0;   // KB
   bool attributed = false;
+  int divisions = 0;           // LESIZE of this line alone, 0 when none
+  bool meshed = false;         // LMESH of this line alone
   std::string comment;
 };
 
@@ -45,6 +48,7 @@ struct ApdlModel {
   std::map<std::pair<int, int>, int> keyoptions;       // (type, KEYOPT number) -> value
   std::map<int, std::map<std::string, double>> materials;  // material -> label -> value
   std::map<int, ApdlSection> sections;
+  std::map<long long, std::vector<double>> reals;  // R: set -> constants
   std::map<long long, std::array<double, 3>> keypoints;
   std::vector<ApdlLine> lines;  // line n is lines[n - 1]
   std::vector<ApdlArea> areas;
@@ -61,7 +65,9 @@ ApdlModel ReadApdl(const Lines& stream);
 
 // The rules every attribute keeps: each LATT and AATT names a defined
 // material (with EX, PRXY and DENS), an element type of the right name, a
-// section of the right type, and (LATT) a defined orientation keypoint; every
+// section of the right type, and (LATT) a defined orientation keypoint --
+// but a spring's line (COMBIN14) names a defined real set and no material,
+// section or orientation, and is meshed by itself into one element; every
 // line and area has its attributes and its keypoints; every DK label is one
 // of APDL's and its keypoint exists. The broken ones, described.
 std::vector<std::string> CheckReferences(const ApdlModel& model);

@@ -54,7 +54,9 @@ std::vector<Warning> StreamWarnings(const Building& building, const StreamOption
       undimensioned.items.push_back({section.name, section.line});
     named[s] = true;
   }
-  AddAll(warnings["springs-not-written"], building.springs);
+  // The current stream writes the springs it can, and names the others in
+  // its own lines.
+  if (legacy || !options.springs) AddAll(warnings["springs-not-written"], building.springs);
   Warning& releases = warnings["releases-not-written"];
   for (const Member& member : building.members)
     if (member.releasedI || member.releasedJ) releases.Add(member.name, member.line);

@@ -53,7 +53,7 @@ void WriteMembers(CurrentContext& ctx) {
   ctx.Out("! Frame members: orientation keypoint (line start + local 2)  line along local 1  attributes");
   const std::vector<Member>& members = ctx.building.members;
   std::vector<Mention> omitted;
-  std::int64_t lines = 0;
+  std::int64_t& lines = ctx.linesDrawn;
   for (size_t k = 0; k < members.size(); ++k) {
     const Member& f = members[k];
     // The axes of the line the stream draws: between the keypoints of the
