@@ -15,7 +15,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvane-convert [--elements legacy|current] [--beam-divisions N] [--shell-size S]\n"
-    "                       [--no-springs] [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans";
+    "                       [--no-springs] [--no-releases] [--report FILE.json] [--strict]\n"
+    "                       INPUT.e2k OUTPUT.ans";
 
 constexpr const char* kHelp =
     "Converts an ETABS model (.e2k text file of ETABS 9 or ETABS 2013 to 23)\n"
@@ -37,6 +38,9 @@ constexpr const char* kHelp =
     "                      (current; above 0, default 5)\n"
     "  --no-springs        leave out the point springs (current), which are\n"
     "                      otherwise COMBIN14 elements to fixed ground keypoints\n"
+    "  --no-releases       leave out the member end releases (current), which are\n"
+    "                      otherwise a coincident node coupled in the freedoms\n"
+    "                      not released\n"
     "\n"
     "  --report FILE.json  also write a report: input, units, the count of\n"
     "                      each kind of record, and every warning as an\n"
@@ -122,8 +126,8 @@ Command Parse(const std::vector<std::string>& args) {
       c.strict = true;
       continue;
     }
-    if (arg == "--no-springs") {
-      c.options.springs = false;
+    if (arg == "--no-springs" || arg == "--no-releases") {
+      (arg == "--no-springs" ? c.options.springs : c.options.releases) = false;
       switchedOff.push_back(arg);
       continue;
     }

@@ -55,6 +55,7 @@ inline StreamOptions CurrentOptions() {
 inline StreamOptions PlainCurrentOptions() {
   StreamOptions options = CurrentOptions();
   options.springs = false;
+  options.releases = false;
   return options;
 }
 

@@ -112,6 +112,11 @@ struct Point3 {
   bool operator==(const Point3&) const = default;
 };
 
+// The freedoms a member's end may be released in, about its local axes:
+// torsion (about local 1), bending about local 2 (M2) and about local 3
+// (M3).
+using EndReleases = std::array<bool, 3>;
+
 // A column, beam or brace on one story: a line object assigned a section.
 struct Member {
   std::string name;
@@ -125,7 +130,13 @@ struct Member {
   // without dimensions there (a catalogue name) gives it none.
   std::int32_t material = kNone;
   double angle = 0;        // degrees, about the member's axis
+  // Whether the file's release words name end I or J (the legacy
+  // stream's warning).
   bool releasedI = false, releasedJ = false;
+  // What is released at endI / jointI and at endJ / jointJ: the file's end I
+  // is the first point of its line object, which the building may keep as
+  // endJ (a column or brace of the newer layout).
+  EndReleases releasesAtI{}, releasesAtJ{};
   double deadLoad = 0, liveLoad = 0;  // uniform, kN/m
 };
 

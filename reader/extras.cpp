@@ -40,6 +40,15 @@ void TakeSpringStiffness(std::string_view key, std::string_view value, std::arra
   }
 }
 
+void TakeReleaseWord(std::string_view word, EndReleases& atI, EndReleases& atJ) {
+  static constexpr std::string_view kAtI[] = {"TI", "M2I", "M3I"}, kAtJ[] = {"TJ", "M2J", "M3J"};
+  for (size_t f = 0; f < 3; ++f) {
+    if (word == kAtI[f]) atI[f] = true;
+    if (word == kAtJ[f]) atJ[f] = true;
+  }
+  if (word == "PINNED") atI[1] = atI[2] = atJ[1] = atJ[2] = true;
+}
+
 bool NoteAssignExtras(Building& b, const AssignWords& words, std::int32_t line) {
   bool spring = false, diaphragm = false, offset = false, modifier = false, opening = false;
   const size_t count = words.size();

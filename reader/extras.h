@@ -39,6 +39,11 @@ bool NoteAssignExtras(Building& building, const AssignWords& words, std::int32_t
 // before, and a file the import took must still be taken.
 void TakeSpringStiffness(std::string_view key, std::string_view value, std::array<double, 6>& stiffness);
 
+// A word of a member's release list: TI, M2I, M3I, TJ, M2J, M3J, or PINNED
+// (both ends free in bending), added to the releases of the line object's
+// ends I and J. Other words release nothing.
+void TakeReleaseWord(std::string_view word, EndReleases& atI, EndReleases& atJ);
+
 // A line of a load section: a load on the object it names.
 inline void NoteLoad(Building& building, std::string_view objectName, std::int32_t line) {
   building.loads.Add(objectName, line);

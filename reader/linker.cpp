@@ -331,6 +331,12 @@ void Linker::AddMember(const ParsedMember& parsed) {
   }, sectionHint_);
   member.releasedI = parsed.releasedI;
   member.releasedJ = parsed.releasedJ;
+  // The newer layout keeps a column's or brace's upper end, the second point
+  // of its line object, as endI.
+  const bool swapped = layout_ == FileLayout::kNewer && lineFound != kNone &&
+                       lineObjects_[static_cast<size_t>(lineFound)].drop != 0;
+  member.releasesAtI = swapped ? parsed.releasesJ : parsed.releasesI;
+  member.releasesAtJ = swapped ? parsed.releasesI : parsed.releasesJ;
   NoteMemberWarnings(member, storyFound, lineFound);
   building_.members.push_back(std::move(member));
 }

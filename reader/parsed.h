@@ -56,6 +56,9 @@ struct ParsedMember {
   bool hasAngle = false;
   double angle = 0;
   bool releasedI = false, releasedJ = false;
+  // What the release words release at the line object's first point (I)
+  // and second (J).
+  EndReleases releasesI{}, releasesJ{};
 };
 
 // An AREAASSIGN with a property: a shell on one story.

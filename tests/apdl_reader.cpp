@@ -1,6 +1,7 @@
 #include "tests/apdl_reader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "text/error.h"
 #include "text/numbers.h"
@@ -50,7 +51,10 @@ class Reader {
     const size_t bang = raw.find('!');
     const std::string command = Trimmed(raw.substr(0, bang));
     const std::string comment = bang == std::string_view::npos ? "" : Trimmed(raw.substr(bang + 1));
-    if (command.empty()) return;
+    if (command.empty()) {
+      lastComment_ = comment;
+      return;
+    }
     if (command.find('$') != std::string::npos) Problem("more than one command");
     const std::vector<std::string> f = Fields(command);
     try {
@@ -185,6 +189,39 @@ class Reader {
       }
     } else if (name == "AMESH") {
       m_.areasMeshed = true;
+    } else if (name == "ESLL" || name == "NSLK" || name == "ESLN") {
+      if (Upper(At(f, 1)) != (name == "ESLN" ? "R" : "S")) Problem("a selection the reader does not know");
+    } else if (name == "KSEL") {
+      if (Upper(At(f, 1)) != "S" || Upper(At(f, 2)) != "KP") Problem("a selection the reader does not know");
+      keypoint_ = Whole(f, 4);
+      if (!m_.keypoints.count(keypoint_)) Problem("selects a missing keypoint");
+    } else if (name == "*GET") {
+      parameters_.insert(Upper(At(f, 1)));
+    } else if (name.find('=') != std::string::npos) {
+      parameters_.insert(name.substr(0, name.find('=')));
+    } else if (name == "N") {
+      if (!parameters_.count(Upper(At(f, 1)))) Problem("a node numbered by an unset parameter");
+      ApdlRelease release;
+      release.line = lines_.size() == 1 ? *lines_.begin() : 0;
+      release.keypoint = keypoint_;
+      release.position = {Real(f, 2), Real(f, 3), Real(f, 4)};
+      release.comment = lastComment_;
+      m_.releases.push_back(release);
+    } else if (name == "EMODIF") {
+      if (m_.releases.empty()) return Problem("EMODIF without a new node");
+      m_.releases.back().moved = true;
+    } else if (name == "CP") {
+      if (m_.releases.empty() || Upper(At(f, 1)) != "NEXT" || f.size() != 5) return Problem("a CP the reader does not know");
+      m_.releases.back().coupled.push_back(Upper(At(f, 2)));
+    } else if (name == "CE") {
+      if (m_.releases.empty()) return Problem("CE without a new node");
+      auto& equations = m_.releases.back().equations;
+      const std::string which = Upper(At(f, 1));
+      if (which == "NEXT") equations.emplace_back();
+      else if (which != "HIGH" || equations.empty()) return Problem("a CE the reader does not know");
+      for (size_t k = 3; k + 2 < f.size() + 0; k += 3)
+        equations.back().emplace_back(Upper(At(f, k)), Upper(At(f, k + 1)), Real(f, k + 2));
+    } else if (name == "*IF" || name == "*ELSE" || name == "*ENDIF") {
     } else if (name == "/TITLE") {
       m_.title = At(f, 1);
     } else if (name != "FINISH" && name != "/CLEAR" && name != "/PREP7" && name != "/NOPR" && name != "/GOPR" &&
@@ -198,6 +235,9 @@ class Reader {
   size_t number_ = 0;
   int lastSection_ = 0;
   std::set<long long> lines_, areas_;
+  long long keypoint_ = 0;
+  std::set<std::string> parameters_;
+  std::string lastComment_;
 };
 
 bool HasMaterial(const ApdlModel& m, int material) {
@@ -264,6 +304,30 @@ std::vector<std::string> CheckReferences(const ApdlModel& m) {
   for (const auto& [keypoint, label] : m.constraints) {
     check(kLabels.count(label) > 0, "DK label " + label);
     check(m.keypoints.count(keypoint) > 0, "DK on missing keypoint " + std::to_string(keypoint));
+  }
+  for (const ApdlRelease& r : m.releases) {
+    const std::string which = "released end (" + r.comment + ")";
+    check(r.line >= 1 && static_cast<size_t>(r.line) <= m.lines.size(), which + " of no line");
+    if (r.line >= 1 && static_cast<size_t>(r.line) <= m.lines.size()) {
+      const ApdlLine& line = m.lines[static_cast<size_t>(r.line - 1)];
+      check(line.from == r.keypoint || line.to == r.keypoint, which + " at a keypoint its line does not end at");
+    }
+    check(m.linesMeshed, which + " before the lines are meshed");
+    check(m.keypoints.count(r.keypoint) && m.keypoints.at(r.keypoint) == r.position, which + " not at its keypoint");
+    check(r.moved, which + " not put in the element");
+    // Every freedom of the new node is removed at most once: by a CP or as
+    // the first term of an equation, which must not be 0.
+    std::set<std::string> removed;
+    for (const std::string& label : r.coupled) check(removed.insert(label).second, which + " couples " + label + " twice");
+    for (const auto& terms : r.equations) {
+      check(!terms.empty() && std::get<0>(terms[0]) == "CVD" && std::get<2>(terms[0]) != 0,
+            which + " an equation whose first term is not the new node's");
+      if (!terms.empty()) check(removed.insert(std::get<1>(terms[0])).second, which + " removes a freedom twice");
+      double sum = 0;
+      for (const auto& [node, label, c] : terms) sum += c;
+      check(std::abs(sum) < 1e-9, which + " an equation that is not the difference of the two nodes");
+    }
+    for (const char* t : {"UX", "UY", "UZ"}) check(removed.count(t) > 0, which + " free in " + t);
   }
   for (const auto& [id, section] : m.sections) {
     if (section.type == "SHELL") {

@@ -5,12 +5,15 @@
 // commands below, with the fields the stream writes:
 //   ET, KEYOPT, MP, R, SECTYPE, SECDATA, K, L, LSEL, LATT, A, ASEL, AATT, DK,
 //   LESIZE, ESIZE, LMESH, AMESH, MSHAPE, MSHKEY, ALLSEL and the session
-//   commands (/TITLE, /PREP7, ...).
+//   commands (/TITLE, /PREP7, ...); and, for the released ends, a node made
+//   by N beside the line and keypoint last selected (LSEL, ESLL, KSEL, NSLK,
+//   ESLN, *GET, parameters, *IF, EMODIF) with the CP and CE after it.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,6 +45,18 @@ struct ApdlArea {
   std::string comment;
 };
 
+// A released end: the new node at a keypoint for the element of a line,
+// and how it is coupled to the keypoint's node.
+struct ApdlRelease {
+  long long line = 0, keypoint = 0;
+  std::array<double, 3> position{};
+  bool moved = false;  // an EMODIF puts it in the element
+  std::vector<std::string> coupled;  // CP labels
+  // CE terms: (node parameter, label, coefficient), the first one removed.
+  std::vector<std::vector<std::tuple<std::string, std::string, double>>> equations;
+  std::string comment;  // of the comment line before it
+};
+
 struct ApdlModel {
   std::string title;
   std::map<int, std::string> elementTypes;
@@ -56,6 +71,7 @@ struct ApdlModel {
   int lineDivisions = 0;   // LESIZE,ALL,,,n
   double elementSize = 0;  // ESIZE
   bool linesMeshed = false, areasMeshed = false;
+  std::vector<ApdlRelease> releases;
   // Each line the reader could not take, or that breaks a rule every line
   // must keep (ASCII, at most 640 characters, one command), with its number.
   std::vector<std::string> problems;

@@ -31,6 +31,8 @@ struct CurrentContext : ExportContext {
   std::vector<std::int32_t> shellMaterial;
   // The lines the stream has drawn so far, numbered from 1 in order.
   std::int64_t linesDrawn = 0;
+  // The line of member k, 0 when it has none (WriteMembers fills it).
+  std::vector<std::int64_t> memberLine;
 
   std::int64_t ShellSectionNumber(std::int32_t property) const {
     return static_cast<std::int64_t>(building.frameSections.size()) + Number(property);
@@ -48,6 +50,7 @@ void WriteMembers(CurrentContext& ctx);
 void WriteShells(CurrentContext& ctx);
 void WriteSupports(CurrentContext& ctx);
 void WriteSprings(CurrentContext& ctx);
+void WriteReleases(CurrentContext& ctx);
 
 // A record named in a warning: its name and the line of the file it is on
 // (0 when the record does not keep it).
