@@ -15,7 +15,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvane-convert [--elements legacy|current] [--beam-divisions N] [--shell-size S]\n"
-    "                       [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans";
+    "                       [--no-springs] [--no-releases] [--report FILE.json] [--strict]\n"
+    "                       INPUT.e2k OUTPUT.ans";
 
 constexpr const char* kHelp =
     "Converts an ETABS model (.e2k text file of ETABS 9 or ETABS 2013 to 23)\n"
@@ -35,6 +36,11 @@ constexpr const char* kHelp =
     "                      1000, default 1)\n"
     "  --shell-size S      element edge length of walls and slabs in m\n"
     "                      (current; above 0, default 5)\n"
+    "  --no-springs        leave out the point springs (current), which are\n"
+    "                      otherwise COMBIN14 elements to fixed ground keypoints\n"
+    "  --no-releases       leave out the member end releases (current), which are\n"
+    "                      otherwise a coincident node coupled in the freedoms\n"
+    "                      not released\n"
     "\n"
     "  --report FILE.json  also write a report: input, units, the count of\n"
     "                      each kind of record, and every warning as an\n"
@@ -100,6 +106,8 @@ std::optional<double> Size(const std::string& text) {
 Command Parse(const std::vector<std::string>& args) {
   Command c;
   bool divisionsGiven = false, sizeGiven = false, optionsEnded = false;
+  // The options that switch off a part of the current stream.
+  std::vector<std::string> switchedOff;
   for (size_t i = 0; i < args.size() && c.problem.empty(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.empty() || arg[0] != '-') {
@@ -116,6 +124,11 @@ Command Parse(const std::vector<std::string>& args) {
     }
     if (arg == "--strict") {
       c.strict = true;
+      continue;
+    }
+    if (arg == "--no-springs" || arg == "--no-releases") {
+      (arg == "--no-springs" ? c.options.springs : c.options.releases) = false;
+      switchedOff.push_back(arg);
       continue;
     }
     std::string name = arg, value;
@@ -155,6 +168,8 @@ Command Parse(const std::vector<std::string>& args) {
   }
   if (c.problem.empty() && !c.help && c.options.elements == ElementSet::kLegacy && (divisionsGiven || sizeGiven))
     c.problem = "--beam-divisions and --shell-size apply to --elements current only";
+  if (c.problem.empty() && !c.help && c.options.elements == ElementSet::kLegacy && !switchedOff.empty())
+    c.problem = switchedOff.front() + " applies to --elements current only";
   if (c.problem.empty() && !c.help && c.files.size() != 2) c.problem = "an input and an output file are needed";
   if (c.problem.empty() && !c.help && (c.files[0].empty() || c.files[1].empty())) c.problem = "a file name is empty";
   return c;

@@ -31,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::fprintf(stderr, "a current stream line breaks the text rules: %s\n", line.c_str());
       std::abort();
     }
+    const auto& plain = outcome.plain_stream;
+    if (!outcome.plain_error.empty()) std::abort();
+    if (plain.size() < 2 || plain[plain.size() - 2] != "FINISH") std::abort();
+    if (!corvane::fuzzing::BrokenCurrentLine(plain).empty()) std::abort();
     corvane::fuzzing::ViewInMemory(outcome.building);
   }
   const std::string difference = corvane::fuzzing::CompareTokenizers(corvane::SplitIntoLines(bytes));

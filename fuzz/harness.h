@@ -4,7 +4,7 @@
 // e2k file, and when the import completes, the command stream is built from
 // its building, as the window's export would do: the legacy stream with
 // its warnings and the command line's report, then the stream for current
-// elements.
+// elements, with its analysis blocks (springs, ...) and without them.
 //
 // A corvane::Error from the import is an expected outcome: the import
 // refuses the bytes with a message, and then there is no building to
@@ -34,6 +34,8 @@ struct Outcome {
   std::string current_error; // the current stream's message, "" when it
                              // completed or was not attempted
   Lines current_stream;      // the stream for current elements
+  std::string plain_error;   // the same for the current stream with every
+  Lines plain_stream;        // analysis block that has an option switched off
   Building building;         // what the import built, when it completed
 };
 
@@ -45,6 +47,15 @@ inline StreamOptions CurrentOptions() {
   options.beamDivisions = 3;
   options.shellSize = 0.5;
   options.title = "fuzz \xe6\xa8\xa1\xe5\x9e\x8b.e2k";
+  return options;
+}
+
+// The current stream's options with every analysis block that can be
+// switched off switched off (each on in CurrentOptions).
+inline StreamOptions PlainCurrentOptions() {
+  StreamOptions options = CurrentOptions();
+  options.springs = false;
+  options.releases = false;
   return options;
 }
 
@@ -84,6 +95,11 @@ inline Outcome ConvertInMemory(std::string_view bytes) {
     outcome.current_stream = BuildStream(building, CurrentOptions(), log);
   } catch (const Error& error) {
     outcome.current_error = error.what();
+  }
+  try {
+    outcome.plain_stream = BuildStream(building, PlainCurrentOptions(), log);
+  } catch (const Error& error) {
+    outcome.plain_error = error.what();
   }
   return outcome;
 }

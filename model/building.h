@@ -87,12 +87,35 @@ struct Support {
   std::int32_t joint = kNone;
 };
 
+// A point spring property: stiffness in UX, UY, UZ (kN/m) and RX, RY, RZ
+// (kN·m/rad), 0 where the file gives none.
+struct SpringProperty {
+  std::string name;
+  std::int32_t line = 0;  // in the file, from 1
+  std::array<double, 6> stiffness{};
+};
+
+// A spring property assigned to a point on a level: a spring from its joint
+// to the ground.
+struct PointSpring {
+  std::string pointName;
+  std::int32_t line = 0;  // of its assign in the file, from 1
+  std::string propertyName;
+  std::int32_t joint = kNone;
+  std::int32_t property = kNone;
+};
+
 enum class MemberKind : std::int32_t { kOther, kColumn, kBeam, kBrace, kLine };
 
 struct Point3 {
   double x = 0, y = 0, z = 0;
   bool operator==(const Point3&) const = default;
 };
+
+// The freedoms a member's end may be released in, about its local axes:
+// torsion (about local 1), bending about local 2 (M2) and about local 3
+// (M3).
+using EndReleases = std::array<bool, 3>;
 
 // A column, beam or brace on one story: a line object assigned a section.
 struct Member {
@@ -107,7 +130,13 @@ struct Member {
   // without dimensions there (a catalogue name) gives it none.
   std::int32_t material = kNone;
   double angle = 0;        // degrees, about the member's axis
+  // Whether the file's release words name end I or J (the legacy
+  // stream's warning).
   bool releasedI = false, releasedJ = false;
+  // What is released at endI / jointI and at endJ / jointJ: the file's end I
+  // is the first point of its line object, which the building may keep as
+  // endJ (a column or brace of the newer layout).
+  EndReleases releasesAtI{}, releasesAtJ{};
   double deadLoad = 0, liveLoad = 0;  // uniform, kN/m
 };
 
@@ -182,6 +211,8 @@ struct Building {
   std::vector<PlanPoint> points;
   std::vector<Joint> joints;
   std::vector<Support> supports;
+  std::vector<SpringProperty> springProperties;
+  std::vector<PointSpring> pointSprings;
   std::vector<ShellProperty> shellProperties;
   std::vector<Member> members;
   std::vector<Shell> shells;
@@ -193,7 +224,8 @@ struct Building {
   // What the import could not resolve or had to choose (a name defined
   // twice, a member on a story that does not exist, ...).
   std::vector<Warning> warnings;
-  // What the file gives that the building does not keep, counted with the
+  // What the file gives that the building does not keep (or, for point
+  // springs, that the legacy stream does not write), counted with the
   // first assign or load lines: point springs, diaphragm assigns, member
   // offsets and rigid zones, property modifiers, and every load (the DEAD
   // and LIVE uniform loads on members and shells are also kept on them).

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "text/error.h"
+#include "text/numbers.h"
+
 
 namespace corvane {
 namespace {
@@ -24,6 +27,27 @@ bool WrittenAs(std::string_view word, std::string_view whole_number) {
 }
 
 }  // namespace
+
+void TakeSpringStiffness(std::string_view key, std::string_view value, std::array<double, 6>& stiffness) {
+  static constexpr std::string_view kFreedoms[] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
+  for (size_t f = 0; f < 6; ++f) {
+    if (key != kFreedoms[f]) continue;
+    try {
+      stiffness[f] = ReadReal(value);
+    } catch (const Error&) {
+      stiffness[f] = 0;
+    }
+  }
+}
+
+void TakeReleaseWord(std::string_view word, EndReleases& atI, EndReleases& atJ) {
+  static constexpr std::string_view kAtI[] = {"TI", "M2I", "M3I"}, kAtJ[] = {"TJ", "M2J", "M3J"};
+  for (size_t f = 0; f < 3; ++f) {
+    if (word == kAtI[f]) atI[f] = true;
+    if (word == kAtJ[f]) atJ[f] = true;
+  }
+  if (word == "PINNED") atI[1] = atI[2] = atJ[1] = atJ[2] = true;
+}
 
 bool NoteAssignExtras(Building& b, const AssignWords& words, std::int32_t line) {
   bool spring = false, diaphragm = false, offset = false, modifier = false, opening = false;

@@ -1,6 +1,7 @@
 #pragma once
 // What assign and load lines give beyond what the building keeps, noted with
 // the file line for the warnings: the streams say what they leave out.
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -31,6 +32,17 @@ struct AssignWords {
 // diaphragm or an opening: a line without a section that is still not
 // passed over.
 bool NoteAssignExtras(Building& building, const AssignWords& words, std::int32_t line);
+
+// A key and value of a POINTSPRING line: when the key is UX, UY, UZ, RX, RY
+// or RZ, its stiffness in `stiffness` (in the file's units). A value that is
+// not a number counts as 0, no spring in that freedom: springs were not read
+// before, and a file the import took must still be taken.
+void TakeSpringStiffness(std::string_view key, std::string_view value, std::array<double, 6>& stiffness);
+
+// A word of a member's release list: TI, M2I, M3I, TJ, M2J, M3J, or PINNED
+// (both ends free in bending), added to the releases of the line object's
+// ends I and J. Other words release nothing.
+void TakeReleaseWord(std::string_view word, EndReleases& atI, EndReleases& atJ);
 
 // A line of a load section: a load on the object it names.
 inline void NoteLoad(Building& building, std::string_view objectName, std::int32_t line) {

@@ -151,14 +151,11 @@ std::int32_t Linker::ConnectAt(const Point3& p, bool connect, JointIndex::Hint& 
   return last;
 }
 
-void Linker::AddSupport(const ParsedSupport& parsed) {
-  Support support;
-  support.pointName = std::string(parsed.pointName);
-  support.line = parsed.line;
-  support.restrained = parsed.restrained;
-  const std::int32_t n = Found(points_.Last(parsed.pointName));
+std::int32_t Linker::AssignedJoint(std::string_view pointName, std::string_view storyName, bool& named) {
+  const std::int32_t n = Found(points_.Last(pointName));
   bool storyFound = false;
-  const std::int32_t s = StoryOf(parsed.storyName, storyFound);
+  const std::int32_t s = StoryOf(storyName, storyFound);
+  named = n != kNone && storyFound;
   if (layout_ == FileLayout::kVersion9) {
     // An unknown point stands at the origin, an unknown story at height 0.
     Point3 p;
@@ -167,14 +164,41 @@ void Linker::AddSupport(const ParsedSupport& parsed) {
       p.x = building_.points[static_cast<size_t>(n)].x;
       p.y = building_.points[static_cast<size_t>(n)].y;
     }
-    support.joint = Found(joints_.Last({p.x, p.y, p.z}));
-  } else if (n != kNone && storyFound) {
-    const PlanPoint& point = building_.points[static_cast<size_t>(n)];
-    support.joint = Found(joints_.Last({point.x, point.y, Level(s, n)}));
+    return Found(joints_.Last({p.x, p.y, p.z}));
   }
-  if (n == kNone || !storyFound || support.joint == kNone)
-    warnings_["support-without-joint"].Add(support.pointName, support.line);
+  if (!named) return kNone;
+  const PlanPoint& point = building_.points[static_cast<size_t>(n)];
+  return Found(joints_.Last({point.x, point.y, Level(s, n)}));
+}
+
+void Linker::SetSpringProperties(std::vector<SpringProperty> properties) {
+  building_.springProperties = std::move(properties);
+  // A name given twice is not an import warning: the legacy stream writes
+  // no springs at all, and its log stays as it was.
+  Warning unused;
+  springProperties_ = IndexByName(building_.springProperties, unused);
+}
+
+void Linker::AddSupport(const ParsedSupport& parsed) {
+  Support support;
+  support.pointName = std::string(parsed.pointName);
+  support.line = parsed.line;
+  support.restrained = parsed.restrained;
+  bool named = false;
+  support.joint = AssignedJoint(parsed.pointName, parsed.storyName, named);
+  if (!named || support.joint == kNone) warnings_["support-without-joint"].Add(support.pointName, support.line);
   building_.supports.push_back(std::move(support));
+}
+
+void Linker::AddSpring(const ParsedSpring& parsed) {
+  PointSpring spring;
+  spring.pointName = std::string(parsed.pointName);
+  spring.line = parsed.line;
+  spring.propertyName = std::string(parsed.propertyName);
+  bool named = false;
+  spring.joint = AssignedJoint(parsed.pointName, parsed.storyName, named);
+  spring.property = Found(springProperties_.Last(parsed.propertyName));
+  building_.pointSprings.push_back(std::move(spring));
 }
 
 void Linker::EndSupports() {
@@ -303,6 +327,12 @@ void Linker::AddMember(const ParsedMember& parsed) {
   }, sectionHint_);
   member.releasedI = parsed.releasedI;
   member.releasedJ = parsed.releasedJ;
+  // The newer layout keeps a column's or brace's upper end, the second point
+  // of its line object, as endI.
+  const bool swapped = layout_ == FileLayout::kNewer && lineFound != kNone &&
+                       lineObjects_[static_cast<size_t>(lineFound)].drop != 0;
+  member.releasesAtI = swapped ? parsed.releasesJ : parsed.releasesI;
+  member.releasesAtJ = swapped ? parsed.releasesI : parsed.releasesJ;
   NoteMemberWarnings(member, storyFound, lineFound);
   building_.members.push_back(std::move(member));
 }

@@ -56,7 +56,13 @@ class Linker {
   // point section, which leaves the joint table of a negative size.
   void SetPoints(std::vector<PlanPoint> points, std::int32_t listed);
 
+  // Point spring properties, read before the point assigns that name them;
+  // a name given twice: the last property decides.
+  void SetSpringProperties(std::vector<SpringProperty> properties);
   void AddSupport(const ParsedSupport& support);
+  // A spring assign, placed on its joint as a support is; its property
+  // found by name (kNone when there is none of that name).
+  void AddSpring(const ParsedSpring& spring);
   void EndSupports();
   void AddLine(ParsedLine line);
   // `listed` is the count the log gives: the lines, or -1 for a version 9
@@ -119,6 +125,10 @@ class Linker {
   // The story of this name, 0 (the base) when there is none; `found` says
   // which. Version 9 never finds the base by name for a member or shell.
   std::int32_t StoryOf(std::string_view name, bool& found);
+  // The joint of a point on a level as a support or spring assign names
+  // them, kNone when there is none; `named` says whether both the point and
+  // the level were found.
+  std::int32_t AssignedJoint(std::string_view pointName, std::string_view storyName, bool& named);
   // Elevation of plan point n on level s.
   double Level(std::int32_t story, std::int32_t point) const;
   // Connects the joint at this position, as the layout shares joints.
@@ -129,6 +139,7 @@ class Linker {
   Building building_;
   Warnings warnings_;
   std::int32_t at_ = 0;
+  NameIndex springProperties_;
   NameIndex stories_, materials_, sections_, points_, lines_, areas_, properties_;
   JointIndex joints_;
   // The line and area objects, their points resolved: index in the plan's

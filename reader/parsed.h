@@ -21,6 +21,13 @@ struct ParsedSupport {
   Freedoms restrained{};
 };
 
+// A SPRINGPROP of a point assign: the spring property named for the point
+// on that level.
+struct ParsedSpring {
+  std::int32_t line = 0;
+  std::string_view pointName, storyName, propertyName;
+};
+
 // A line object of the plan: its two points and the levels they lie on.
 struct ParsedLine {
   std::int32_t line = 0;
@@ -49,6 +56,9 @@ struct ParsedMember {
   bool hasAngle = false;
   double angle = 0;
   bool releasedI = false, releasedJ = false;
+  // What the release words release at the line object's first point (I)
+  // and second (J).
+  EndReleases releasesI{}, releasesJ{};
 };
 
 // An AREAASSIGN with a property: a shell on one story.

@@ -97,6 +97,12 @@ void ConvertToKilonewtonMetre(Building& b, const FileUnits& units) {
   for (Joint& j : b.joints)
     for (double* v : {&j.x, &j.y, &j.z}) Scale(*v, length);
   for (ShellProperty& p : b.shellProperties) Scale(p.thickness, length);
+  // Springs: force per length in the translations, force times length (per
+  // radian) in the rotations.
+  for (SpringProperty& p : b.springProperties) {
+    for (size_t f = 0; f < 3; ++f) Scale(p.stiffness[f], lineLoad);
+    for (size_t f = 3; f < 6; ++f) Scale(p.stiffness[f], force * length);
+  }
   for (Member& m : b.members) {
     for (double* v : {&m.endI.x, &m.endI.y, &m.endI.z, &m.endJ.x, &m.endJ.y, &m.endJ.z}) Scale(*v, length);
     Scale(m.deadLoad, lineLoad);

@@ -1,6 +1,7 @@
 #include "tests/apdl_reader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "text/error.h"
 #include "text/numbers.h"
@@ -50,7 +51,10 @@ class Reader {
     const size_t bang = raw.find('!');
     const std::string command = Trimmed(raw.substr(0, bang));
     const std::string comment = bang == std::string_view::npos ? "" : Trimmed(raw.substr(bang + 1));
-    if (command.empty()) return;
+    if (command.empty()) {
+      lastComment_ = comment;
+      return;
+    }
     if (command.find('$') != std::string::npos) Problem("more than one command");
     const std::vector<std::string> f = Fields(command);
     try {
@@ -90,6 +94,16 @@ class Reader {
     }
   }
 
+  // The line numbered in field k, or a problem.
+  ApdlLine* LineAt(const std::vector<std::string>& f, size_t k) {
+    const long long n = Whole(f, k);
+    if (n < 1 || static_cast<size_t>(n) > m_.lines.size()) {
+      Problem("names a missing line");
+      return nullptr;
+    }
+    return &m_.lines[static_cast<size_t>(n - 1)];
+  }
+
   void Run(const std::string& name, const std::vector<std::string>& f, const std::string& comment) {
     if (name == "ET") {
       m_.elementTypes[Small(f, 1)] = Upper(At(f, 2));
@@ -97,6 +111,11 @@ class Reader {
       m_.keyoptions[{Small(f, 1), Small(f, 2)}] = Small(f, 3);
     } else if (name == "MP") {
       m_.materials[Small(f, 2)][Upper(At(f, 1))] = Real(f, 3);
+    } else if (name == "R") {
+      const long long id = Whole(f, 1);
+      if (m_.reals.count(id)) Problem("a real set defined twice");
+      std::vector<double>& constants = m_.reals[id];
+      for (size_t k = 2; k < f.size(); ++k) constants.push_back(Real(f, k));
     } else if (name == "SECTYPE") {
       const int id = Small(f, 1);
       if (m_.sections.count(id)) Problem("a section defined twice");
@@ -111,7 +130,11 @@ class Reader {
       m_.keypoints[Whole(f, 1)] = {Real(f, 2), Real(f, 3), Real(f, 4)};
     } else if (name == "L") {
       if (f.size() != 3) Problem("a line that is not between two keypoints");
-      m_.lines.push_back({Whole(f, 1), Whole(f, 2), 0, 0, 0, 0, false, comment});
+      ApdlLine line;
+      line.from = Whole(f, 1);
+      line.to = Whole(f, 2);
+      line.comment = comment;
+      m_.lines.push_back(line);
     } else if (name == "LSEL") {
       Select(f, lines_, m_.lines.size(), "LINE");
     } else if (name == "LATT") {
@@ -119,11 +142,12 @@ class Reader {
         ApdlLine& line = m_.lines[static_cast<size_t>(n - 1)];
         if (line.attributed) Problem("a line's attributes set twice");
         line.material = Small(f, 1);
+        line.real = Whole(f, 2);
         line.type = Small(f, 3);
         line.orientation = Whole(f, 5);
         line.section = Small(f, 7);
         line.attributed = true;
-        if (!At(f, 2).empty() || !At(f, 4).empty() || !At(f, 6).empty()) Problem("LATT with a real set or KE");
+        if (!At(f, 4).empty() || !At(f, 6).empty()) Problem("LATT with KE");
       }
     } else if (name == "A") {
       ApdlArea area;
@@ -145,16 +169,59 @@ class Reader {
       }
     } else if (name == "DK") {
       if (f.size() != 3) Problem("DK with other than one label");
+      if (!m_.keypoints.count(Whole(f, 1))) Problem("DK before its keypoint");
       m_.constraints.emplace_back(Whole(f, 1), Upper(At(f, 2)));
     } else if (name == "LESIZE") {
-      if (Upper(At(f, 1)) != "ALL") Problem("LESIZE of other than the selected lines");
-      m_.lineDivisions = Small(f, 4);
+      if (Upper(At(f, 1)) == "ALL") {
+        m_.lineDivisions = Small(f, 4);
+      } else if (ApdlLine* line = LineAt(f, 1)) {
+        if (line->meshed) Problem("LESIZE of a meshed line");
+        line->divisions = Small(f, 4);
+      }
     } else if (name == "ESIZE") {
       m_.elementSize = Real(f, 1);
     } else if (name == "LMESH") {
-      m_.linesMeshed = true;
+      if (Upper(At(f, 1)) == "ALL") {
+        m_.linesMeshed = true;
+      } else if (ApdlLine* line = LineAt(f, 1)) {
+        if (!line->attributed) Problem("LMESH of a line without attributes");
+        line->meshed = true;
+      }
     } else if (name == "AMESH") {
       m_.areasMeshed = true;
+    } else if (name == "ESLL" || name == "NSLK" || name == "ESLN") {
+      if (Upper(At(f, 1)) != (name == "ESLN" ? "R" : "S")) Problem("a selection the reader does not know");
+    } else if (name == "KSEL") {
+      if (Upper(At(f, 1)) != "S" || Upper(At(f, 2)) != "KP") Problem("a selection the reader does not know");
+      keypoint_ = Whole(f, 4);
+      if (!m_.keypoints.count(keypoint_)) Problem("selects a missing keypoint");
+    } else if (name == "*GET") {
+      parameters_.insert(Upper(At(f, 1)));
+    } else if (name.find('=') != std::string::npos) {
+      parameters_.insert(name.substr(0, name.find('=')));
+    } else if (name == "N") {
+      if (!parameters_.count(Upper(At(f, 1)))) Problem("a node numbered by an unset parameter");
+      ApdlRelease release;
+      release.line = lines_.size() == 1 ? *lines_.begin() : 0;
+      release.keypoint = keypoint_;
+      release.position = {Real(f, 2), Real(f, 3), Real(f, 4)};
+      release.comment = lastComment_;
+      m_.releases.push_back(release);
+    } else if (name == "EMODIF") {
+      if (m_.releases.empty()) return Problem("EMODIF without a new node");
+      m_.releases.back().moved = true;
+    } else if (name == "CP") {
+      if (m_.releases.empty() || Upper(At(f, 1)) != "NEXT" || f.size() != 5) return Problem("a CP the reader does not know");
+      m_.releases.back().coupled.push_back(Upper(At(f, 2)));
+    } else if (name == "CE") {
+      if (m_.releases.empty()) return Problem("CE without a new node");
+      auto& equations = m_.releases.back().equations;
+      const std::string which = Upper(At(f, 1));
+      if (which == "NEXT") equations.emplace_back();
+      else if (which != "HIGH" || equations.empty()) return Problem("a CE the reader does not know");
+      for (size_t k = 3; k + 2 < f.size() + 0; k += 3)
+        equations.back().emplace_back(Upper(At(f, k)), Upper(At(f, k + 1)), Real(f, k + 2));
+    } else if (name == "*IF" || name == "*ELSE" || name == "*ENDIF") {
     } else if (name == "/TITLE") {
       m_.title = At(f, 1);
     } else if (name != "FINISH" && name != "/CLEAR" && name != "/PREP7" && name != "/NOPR" && name != "/GOPR" &&
@@ -168,6 +235,9 @@ class Reader {
   size_t number_ = 0;
   int lastSection_ = 0;
   std::set<long long> lines_, areas_;
+  long long keypoint_ = 0;
+  std::set<std::string> parameters_;
+  std::string lastComment_;
 };
 
 bool HasMaterial(const ApdlModel& m, int material) {
@@ -204,6 +274,18 @@ std::vector<std::string> CheckReferences(const ApdlModel& m) {
     const std::string which = "line " + std::to_string(k + 1) + " (" + l.comment + ")";
     check(l.attributed, which + " has no attributes");
     check(m.keypoints.count(l.from) && m.keypoints.count(l.to), which + " ends at a missing keypoint");
+    if (HasType(m, l.type, "COMBIN14")) {
+      const auto real = m.reals.find(l.real);
+      check(real != m.reals.end() && real->second.size() == 1 && real->second[0] > 0,
+            which + " names a missing stiffness");
+      check(l.material == 0 && l.section == 0 && l.orientation == 0, which + " a spring with beam attributes");
+      check(l.divisions == 1 && l.meshed, which + " a spring not meshed as one element");
+      const auto keyoption = m.keyoptions.find({l.type, 2});
+      check(keyoption != m.keyoptions.end() && keyoption->second >= 1 && keyoption->second <= 6,
+            which + " a spring type without a freedom");
+      continue;
+    }
+    check(l.real == 0, which + " a beam with a real set");
     check(HasMaterial(m, l.material), which + " names a missing material");
     check(HasType(m, l.type, "BEAM188"), which + " names a type other than BEAM188");
     check(HasSection(m, l.section, "BEAM"), which + " names a missing beam section");
@@ -218,10 +300,34 @@ std::vector<std::string> CheckReferences(const ApdlModel& m) {
     check(HasType(m, a.type, "SHELL181"), which + " names a type other than SHELL181");
     check(HasSection(m, a.section, "SHELL"), which + " names a missing shell section");
   }
-  static const std::set<std::string> kLabels = {"UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ"};
+  static const std::set<std::string> kLabels = {"UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ", "ALL"};
   for (const auto& [keypoint, label] : m.constraints) {
     check(kLabels.count(label) > 0, "DK label " + label);
     check(m.keypoints.count(keypoint) > 0, "DK on missing keypoint " + std::to_string(keypoint));
+  }
+  for (const ApdlRelease& r : m.releases) {
+    const std::string which = "released end (" + r.comment + ")";
+    check(r.line >= 1 && static_cast<size_t>(r.line) <= m.lines.size(), which + " of no line");
+    if (r.line >= 1 && static_cast<size_t>(r.line) <= m.lines.size()) {
+      const ApdlLine& line = m.lines[static_cast<size_t>(r.line - 1)];
+      check(line.from == r.keypoint || line.to == r.keypoint, which + " at a keypoint its line does not end at");
+    }
+    check(m.linesMeshed, which + " before the lines are meshed");
+    check(m.keypoints.count(r.keypoint) && m.keypoints.at(r.keypoint) == r.position, which + " not at its keypoint");
+    check(r.moved, which + " not put in the element");
+    // Every freedom of the new node is removed at most once: by a CP or as
+    // the first term of an equation, which must not be 0.
+    std::set<std::string> removed;
+    for (const std::string& label : r.coupled) check(removed.insert(label).second, which + " couples " + label + " twice");
+    for (const auto& terms : r.equations) {
+      check(!terms.empty() && std::get<0>(terms[0]) == "CVD" && std::get<2>(terms[0]) != 0,
+            which + " an equation whose first term is not the new node's");
+      if (!terms.empty()) check(removed.insert(std::get<1>(terms[0])).second, which + " removes a freedom twice");
+      double sum = 0;
+      for (const auto& [node, label, c] : terms) sum += c;
+      check(std::abs(sum) < 1e-9, which + " an equation that is not the difference of the two nodes");
+    }
+    for (const char* t : {"UX", "UY", "UZ"}) check(removed.count(t) > 0, which + " free in " + t);
   }
   for (const auto& [id, section] : m.sections) {
     if (section.type == "SHELL") {

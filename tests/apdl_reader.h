@@ -3,14 +3,17 @@
 // the tests: it runs the stream's solid-model commands into a table of what
 // ANSYS would hold, and lists whatever it could not take. It knows only the
 // commands below, with the fields the stream writes:
-//   ET, KEYOPT, MP, SECTYPE, SECDATA, K, L, LSEL, LATT, A, ASEL, AATT, DK,
+//   ET, KEYOPT, MP, R, SECTYPE, SECDATA, K, L, LSEL, LATT, A, ASEL, AATT, DK,
 //   LESIZE, ESIZE, LMESH, AMESH, MSHAPE, MSHKEY, ALLSEL and the session
-//   commands (/TITLE, /PREP7, ...).
+//   commands (/TITLE, /PREP7, ...); and, for the released ends, a node made
+//   by N beside the line and keypoint last selected (LSEL, ESLL, KSEL, NSLK,
+//   ESLN, *GET, parameters, *IF, EMODIF) with the CP and CE after it.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,8 +30,11 @@ struct ApdlSection {
 struct ApdlLine {
   long long from = 0, to = 0;  // keypoints
   int material = 0, type = 0, section = 0;
+  long long real = 0;
   long long orientation = 0;   // KB
   bool attributed = false;
+  int divisions = 0;           // LESIZE of this line alone, 0 when none
+  bool meshed = false;         // LMESH of this line alone
   std::string comment;
 };
 
@@ -39,12 +45,25 @@ struct ApdlArea {
   std::string comment;
 };
 
+// A released end: the new node at a keypoint for the element of a line,
+// and how it is coupled to the keypoint's node.
+struct ApdlRelease {
+  long long line = 0, keypoint = 0;
+  std::array<double, 3> position{};
+  bool moved = false;  // an EMODIF puts it in the element
+  std::vector<std::string> coupled;  // CP labels
+  // CE terms: (node parameter, label, coefficient), the first one removed.
+  std::vector<std::vector<std::tuple<std::string, std::string, double>>> equations;
+  std::string comment;  // of the comment line before it
+};
+
 struct ApdlModel {
   std::string title;
   std::map<int, std::string> elementTypes;
   std::map<std::pair<int, int>, int> keyoptions;       // (type, KEYOPT number) -> value
   std::map<int, std::map<std::string, double>> materials;  // material -> label -> value
   std::map<int, ApdlSection> sections;
+  std::map<long long, std::vector<double>> reals;  // R: set -> constants
   std::map<long long, std::array<double, 3>> keypoints;
   std::vector<ApdlLine> lines;  // line n is lines[n - 1]
   std::vector<ApdlArea> areas;
@@ -52,6 +71,7 @@ struct ApdlModel {
   int lineDivisions = 0;   // LESIZE,ALL,,,n
   double elementSize = 0;  // ESIZE
   bool linesMeshed = false, areasMeshed = false;
+  std::vector<ApdlRelease> releases;
   // Each line the reader could not take, or that breaks a rule every line
   // must keep (ASCII, at most 640 characters, one command), with its number.
   std::vector<std::string> problems;
@@ -61,7 +81,9 @@ ApdlModel ReadApdl(const Lines& stream);
 
 // The rules every attribute keeps: each LATT and AATT names a defined
 // material (with EX, PRXY and DENS), an element type of the right name, a
-// section of the right type, and (LATT) a defined orientation keypoint; every
+// section of the right type, and (LATT) a defined orientation keypoint --
+// but a spring's line (COMBIN14) names a defined real set and no material,
+// section or orientation, and is meshed by itself into one element; every
 // line and area has its attributes and its keypoints; every DK label is one
 // of APDL's and its keypoint exists. The broken ones, described.
 std::vector<std::string> CheckReferences(const ApdlModel& model);

@@ -41,7 +41,7 @@ class Cli : public ::testing::Test {
 
 constexpr const char* kUsage =
     "usage: corvane-convert [--elements legacy|current] [--beam-divisions N] [--shell-size S]\n"
-    "                       [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans\n";
+    "                       [--no-springs] [--no-releases] [--report FILE.json] [--strict]\n                       INPUT.e2k OUTPUT.ans\n";
 
 TEST_F(Cli, WrongArgumentsPrintTheProblemAndTheUsage) {
   struct Case {
@@ -75,6 +75,9 @@ TEST_F(Cli, WrongArgumentsPrintTheProblemAndTheUsage) {
       {{"a", "b", "--shell-size", "2"}, "--beam-divisions and --shell-size apply to --elements current only"},
       {{"--elements", "legacy", "--beam-divisions", "2", "a", "b"},
        "--beam-divisions and --shell-size apply to --elements current only"},
+      {{"a", "b", "--no-springs"}, "--no-springs applies to --elements current only"},
+      {{"--no-releases", "--elements", "legacy", "a", "b"}, "--no-releases applies to --elements current only"},
+      {{"--no-springs=yes", "--elements", "current", "a", "b"}, "unknown option --no-springs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

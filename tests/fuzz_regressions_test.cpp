@@ -56,6 +56,11 @@ void ReplayFolder(const std::string& folder, const std::map<std::string, Expecte
       const ApdlModel apdl = ReadApdl(outcome.current_stream);
       EXPECT_EQ(apdl.problems, std::vector<std::string>{});
       EXPECT_EQ(CheckReferences(apdl), std::vector<std::string>{});
+      // And so is the one with its analysis blocks switched off.
+      EXPECT_EQ(outcome.plain_error, "");
+      const ApdlModel plain = ReadApdl(outcome.plain_stream);
+      EXPECT_EQ(plain.problems, std::vector<std::string>{});
+      EXPECT_EQ(CheckReferences(plain), std::vector<std::string>{});
     }
   }
   for (const auto& [name, outcome] : expected) EXPECT_TRUE(seen.count(name)) << folder << "/" << name << " is missing";

@@ -126,7 +126,18 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
     size_t unknownShapes = 0;
     for (const Member& f : m.members)
       if (f.section != kNone && SectionOf(m, f).shapeName.starts_with("CoreBRB_")) ++unknownShapes;
-    EXPECT_EQ(apdl.lines.size() + unknownShapes, m.members.size());
+    size_t beams = 0, springs = 0;
+    for (const ApdlLine& line : apdl.lines) (apdl.elementTypes.at(line.type) == "COMBIN14" ? springs : beams) += 1;
+    EXPECT_EQ(beams + unknownShapes, m.members.size());
+    // A spring per freedom with a stiffness of every spring assign on a
+    // joint an element ends at.
+    size_t stiffnesses = 0;
+    for (const PointSpring& spring : m.pointSprings) {
+      if (spring.joint == kNone || !m.joints[static_cast<size_t>(spring.joint)].connected) continue;
+      ASSERT_NE(spring.property, kNone) << spring.line;
+      for (double k : m.springProperties[static_cast<size_t>(spring.property)].stiffness) stiffnesses += k > 0;
+    }
+    EXPECT_EQ(springs, stiffnesses);
     EXPECT_EQ(apdl.areas.size(), m.shells.size());
     std::vector<std::string> warnings;
     for (std::string_view line : log.lines)
@@ -150,8 +161,8 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
     }
     size_t withDimensions = 0;
     for (const auto& [id, section] : apdl.sections) withDimensions += section.type == "BEAM";
-    std::cout << file.filename().string() << ": current stream: " << apdl.lines.size() << " of "
-              << m.members.size() << " members, " << apdl.areas.size() << " of " << m.shells.size()
+    std::cout << file.filename().string() << ": current stream: " << beams << " of " << m.members.size()
+              << " members, " << springs << " springs of " << m.pointSprings.size() << " assigns, " << apdl.areas.size() << " of " << m.shells.size()
               << " shells; " << withDimensions << " of " << m.frameSections.size() << " frame sections";
     for (const std::string& warning : warnings) std::cout << "; " << warning;
     std::cout << "\n";

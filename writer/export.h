@@ -20,6 +20,11 @@ struct StreamOptions {
   std::int32_t beamDivisions = 1;  // elements per member line (current stream)
   double shellSize = 5;            // element edge length in m (current stream)
   std::string title;               // the input file's name, for /TITLE (current stream)
+  // What the current stream makes ready for analysis, each on unless
+  // switched off: point springs to the ground as COMBIN14 elements; member
+  // end releases as a coincident node coupled in the freedoms not released.
+  bool springs = true;
+  bool releases = true;
 };
 
 // The command stream of the building, appending one progress line per block

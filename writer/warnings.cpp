@@ -39,10 +39,13 @@ std::vector<Warning> StreamWarnings(const Building& building, const StreamOption
       undimensioned.items.push_back({section.name, section.line});
     named[s] = true;
   }
-  AddAll(warnings["springs-not-written"], building.springs);
+  // The current stream writes the springs it can, and names the others in
+  // its own lines.
+  if (legacy || !options.springs) AddAll(warnings["springs-not-written"], building.springs);
   Warning& releases = warnings["releases-not-written"];
   for (const Member& member : building.members)
-    if (member.releasedI || member.releasedJ) releases.Add(member.name, member.line);
+    if ((legacy || !options.releases) && (member.releasedI || member.releasedJ))
+      releases.Add(member.name, member.line);
   AddAll(warnings["offsets-not-written"], building.offsets);
   AddAll(warnings["modifiers-not-written"], building.modifiers);
   AddAll(warnings["diaphragms-not-written"], building.diaphragms);

@@ -59,6 +59,7 @@ void ReadLineAssigns(Reader& r) {
         const std::string_view w = released[k];
         if (w == "TI" || w == "M2I" || w == "M3I") member.releasedI = true;
         if (w == "TJ" || w == "M2J" || w == "M3J") member.releasedJ = true;
+        TakeReleaseWord(w, member.releasesI, member.releasesJ);
       }
     }
     r.link.AddMember(member);

@@ -23,10 +23,34 @@ void ReadPoints(Reader& r) {
   r.link.SetPoints(std::move(points), count);
 }
 
+namespace {
+
+// POINTSPRING "name" [STIFFNESSOPTION "USERDEFINED"] UX k UY k UZ k RX k RY k
+// RZ k, the freedoms without a spring left out; a property may take more
+// than one line, numbered by its first.
+void ReadSpringProperties(Reader& r) {
+  const Body body = r.Find("$ POINT SPRING PROPERTIES");
+  CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(SpringProperty));
+  RecordsByName<SpringProperty> properties(body.size());
+  for (size_t i = body.first; i < body.end; ++i) {
+    const KeywordLine& words = r.Split(i);
+    if (words[0] != "POINTSPRING" || words.Quoted(0)) continue;
+    SpringProperty& property = properties[properties.NumberOf(Name(words[1]))];
+    if (property.line == 0) property.line = static_cast<std::int32_t>(i + 1);
+    for (size_t k = 2; k + 1 < words.size(); ++k)
+      if (!words.Quoted(k)) TakeSpringStiffness(words[k], words[k + 1], property.stiffness);
+  }
+  r.link.SetSpringProperties(std::move(properties.records));
+}
+
+}  // namespace
+
 // POINTASSIGN "point" "story" RESTRAINT "UX UY UZ RX RY RZ": the restrained
-// freedoms of the point's joint on that level. Other point assigns (springs,
-// diaphragms) are not kept.
+// freedoms of the point's joint on that level; ... SPRINGPROP "name": a
+// spring of that property from the joint to the ground. Other point assigns
+// (diaphragms) are not kept.
 void ReadSupports(Reader& r) {
+  ReadSpringProperties(r);
   const Body body = r.Find("$ POINT ASSIGNS");
   CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(Support));
   static constexpr std::string_view kFreedoms[] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
@@ -34,6 +58,10 @@ void ReadSupports(Reader& r) {
     const KeywordLine& words = r.Split(i);
     if (words[0] != "POINTASSIGN" || words.Quoted(0)) continue;
     NoteAssignExtras(r.link.building(), {&words, nullptr}, static_cast<std::int32_t>(i + 1));
+    if (const auto spring = words.After("SPRINGPROP"); spring.found) {
+      const std::string point = Name(words[1]), story = Name(words[2]), property = Name(spring.text);
+      r.link.AddSpring({static_cast<std::int32_t>(i + 1), point, story, property});
+    }
     const auto restraint = words.After("RESTRAINT");
     if (!restraint.found) continue;
     const std::string point = Name(words[1]), story = Name(words[2]);

@@ -50,6 +50,8 @@ void ReadLineAssigns(Reader& r) {
       const std::string_view word = r.Word(w);
       if (IsReleaseI(word)) member.releasedI = true;
       if (IsReleaseJ(word)) member.releasedJ = true;
+      // What is released: the words after the section's name only.
+      if (w > 5) TakeReleaseWord(word, member.releasesI, member.releasesJ);
     }
     r.link.AddMember(member);
   }

@@ -22,15 +22,45 @@ void ReadPoints(Reader& r) {
   r.link.SetPoints(std::move(points), count);
 }
 
+namespace {
+
+// POINTSPRING "name" UX k UY k UZ k RX k RY k RZ k: the name at word 2, then
+// keys and values; the freedoms without a spring left out.
+void ReadSpringProperties(Reader& r) {
+  const std::int32_t L = r.Find("$ POINT SPRING PROPERTIES") - 1;
+  CheckTableSize(static_cast<long long>(L) + 1, sizeof(SpringProperty));
+  std::vector<SpringProperty> properties;
+  for (std::int32_t i = 1; i <= L; ++i) {
+    r.Split(i);
+    if (r.Word(1) != "POINTSPRING") continue;
+    SpringProperty& property = properties.emplace_back();
+    property.name = r.Word(2);
+    property.line = r.LineNumber(i);
+    for (int k = 3; k < 30; ++k) TakeSpringStiffness(r.Word(k), r.Word(k + 1), property.stiffness);
+  }
+  r.link.SetSpringProperties(std::move(properties));
+}
+
+}  // namespace
+
 // A support has "RESTRAINT" at word 4: the point's name (word 2), its story
-// (word 3), and every freedom named among the first 30 words.
+// (word 3), and every freedom named among the first 30 words. A spring
+// property assigned to the point (SPRINGPROP) gives a spring.
 void ReadSupports(Reader& r) {
+  ReadSpringProperties(r);
   const std::int32_t L = r.Find("$ POINT ASSIGNS") - 1;
   CheckTableSize(static_cast<long long>(L) + 1, sizeof(Support));
   static constexpr std::string_view kFreedoms[] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
   for (std::int32_t i = 1; i <= L; ++i) {
     r.Split(i);
     NoteAssignExtras(r.link.building(), {nullptr, &r.scan}, r.LineNumber(i));
+    // A spring: SPRINGPROP anywhere after the point (word 2) and the story
+    // (word 3), the property's name after it.
+    for (int k = 4; k < 30; ++k) {
+      if (r.Word(k) != "SPRINGPROP") continue;
+      r.link.AddSpring({r.LineNumber(i), r.Word(2), r.Word(3), r.Word(k + 1)});
+      break;
+    }
     if (r.Word(4) != "RESTRAINT") continue;
     ParsedSupport support;
     support.line = r.LineNumber(i);

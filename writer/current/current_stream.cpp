@@ -59,6 +59,8 @@ Lines BuildCurrentStream(const Building& building, const StreamOptions& options,
   WriteMembers(ctx);
   WriteShells(ctx);
   WriteSupports(ctx);
+  if (options.springs && !building.pointSprings.empty()) WriteSprings(ctx);
+  if (options.releases) WriteReleases(ctx);
   ctx.Out("");
   for (std::string_view line : {"ALLSEL", "/GOPR", "/VUP,1,Z", "/VIEW,1,-1,-1,1", "/ESHAPE,1", "EPLOT", "FINISH", ""})
     ctx.Out(line);

@@ -53,7 +53,8 @@ void WriteMembers(CurrentContext& ctx) {
   ctx.Out("! Frame members: orientation keypoint (line start + local 2)  line along local 1  attributes");
   const std::vector<Member>& members = ctx.building.members;
   std::vector<Mention> omitted;
-  std::int64_t lines = 0;
+  std::int64_t& lines = ctx.linesDrawn;
+  ctx.memberLine.assign(members.size(), 0);
   for (size_t k = 0; k < members.size(); ++k) {
     const Member& f = members[k];
     // The axes of the line the stream draws: between the keypoints of the
@@ -75,6 +76,7 @@ void WriteMembers(CurrentContext& ctx) {
     ctx.Out("L,%D,%D  ! %S",
             {Number(fromI ? f.jointI : f.jointJ), Number(fromI ? f.jointJ : f.jointI), Described(f)});
     ++lines;
+    ctx.memberLine[k] = lines;
     ctx.Out("LSEL,S,LINE,,%D", {lines});
     const FrameSection& section = ctx.building.frameSections[static_cast<size_t>(f.section)];
     ctx.Out("LATT,%D,,1,,%D,,%D", {Number(section.material), orientation, Number(f.section)});

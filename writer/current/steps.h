@@ -4,7 +4,11 @@
 // is BEAM188 and 2 SHELL181; material, keypoint and frame section numbers
 // are those of the legacy stream (Number() of the index); shell property k
 // is section frameSections.size() + Number(k); the orientation keypoint of
-// member k is joints.size() + Number(k).
+// member k is joints.size() + Number(k). Springs: element types 3 to 8
+// are COMBIN14 in UX, UY, UZ, ROTX, ROTY, ROTZ; real sets from 2 hold their
+// stiffnesses (set 1, which lines and areas take by default, stays
+// undefined); the ground keypoint of spring element e (from 1) is
+// joints.size() + members.size() + e.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -25,6 +29,10 @@ struct CurrentContext : ExportContext {
   // The material of shell property k, found by its name as the import finds
   // it (the last material of that name), or kNone.
   std::vector<std::int32_t> shellMaterial;
+  // The lines the stream has drawn so far, numbered from 1 in order.
+  std::int64_t linesDrawn = 0;
+  // The line of member k, 0 when it has none (WriteMembers fills it).
+  std::vector<std::int64_t> memberLine;
 
   std::int64_t ShellSectionNumber(std::int32_t property) const {
     return static_cast<std::int64_t>(building.frameSections.size()) + Number(property);
@@ -41,6 +49,8 @@ void WriteKeypoints(CurrentContext& ctx);
 void WriteMembers(CurrentContext& ctx);
 void WriteShells(CurrentContext& ctx);
 void WriteSupports(CurrentContext& ctx);
+void WriteSprings(CurrentContext& ctx);
+void WriteReleases(CurrentContext& ctx);
 
 // A record named in a warning: its name and the line of the file it is on
 // (0 when the record does not keep it).

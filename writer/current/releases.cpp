@@ -1,0 +1,121 @@
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "writer/current/local_axes.h"
+#include "writer/current/names.h"
+#include "writer/current/steps.h"
+
+namespace corvane::current {
+namespace {
+
+constexpr std::string_view kTranslations[] = {"UX", "UY", "UZ"};
+constexpr std::string_view kRotations[] = {"ROTX", "ROTY", "ROTZ"};
+constexpr std::string_view kReleases[] = {"T", "M2", "M3"};
+// A direction cosine this close to 1 (or to 0) makes an axis a global one.
+constexpr double kAligned = 1e-9;
+
+Point3 PointOf(const CurrentContext& ctx, std::int32_t joint) {
+  const Joint& j = ctx.building.joints[static_cast<size_t>(joint)];
+  return {j.x, j.y, j.z};
+}
+
+std::string Described(const Member& f) {
+  if (f.line <= 0) return AsciiText(f.name);
+  return Format("%S (line %D)", {AsciiText(f.name), f.line});
+}
+
+bool Any(const EndReleases& released) { return released[0] || released[1] || released[2]; }
+
+// One released end of a member's line: the element of the line at the
+// joint's node gets a new node at the same place instead, coupled to the
+// joint's node in the translations and in the rotations about the local
+// axes that are not released. A rotation about an axis along a global one
+// is coupled by CP in that freedom; about a skewed axis by a constraint
+// equation with the axis's direction cosines, its first term a freedom of
+// the new node that no other equation of the end removes.
+void WriteEnd(CurrentContext& ctx, std::int64_t line, std::int32_t joint, const EndReleases& released,
+              const LocalAxes& axes, const std::string& described, std::string_view end) {
+  std::string names;
+  for (size_t r = 0; r < 3; ++r)
+    if (released[r]) names += Format(" %S", {kReleases[r]});
+  ctx.Out("! %S end %S at keypoint %D: released in%S", {described, end, Number(joint), names});
+  ctx.Out("LSEL,S,LINE,,%D", {line});
+  ctx.Out("ESLL,S");
+  ctx.Out("KSEL,S,KP,,%D", {Number(joint)});
+  ctx.Out("NSLK,S");
+  ctx.Out("ESLN,R,0");
+  ctx.Out("*GET,CVN,NODE,0,NUM,MAX");
+  ctx.Out("*GET,CVE,ELEM,0,NUM,MAX");
+  ctx.Out("*GET,CVD,NODE,0,NUM,MAXD");
+  ctx.Out("CVD=CVD+1");
+  const Point3 p = PointOf(ctx, joint);
+  ctx.Out("N,CVD,%0.6E,%0.6E,%0.6E", {p.x, p.y, p.z});
+  ctx.Out("CVI=NELEM(CVE,1)");
+  ctx.Out("*IF,CVI,EQ,CVN,THEN");
+  ctx.Out("EMODIF,CVE,1,CVD");
+  ctx.Out("*ELSE");
+  ctx.Out("EMODIF,CVE,2,CVD");
+  ctx.Out("*ENDIF");
+  for (std::string_view label : kTranslations) ctx.Out("CP,NEXT,%S,CVN,CVD", {label});
+  const Vector3 axisOf[] = {axes.axis1, axes.axis2, axes.axis3};
+  std::array<bool, 3> removed{};  // rotations of the new node an equation removes
+  for (size_t r = 0; r < 3; ++r) {
+    if (released[r]) continue;
+    const std::array<double, 3> c = {axisOf[r].x, axisOf[r].y, axisOf[r].z};
+    size_t pivot = 3;
+    for (size_t g = 0; g < 3; ++g)
+      if (!removed[g] && std::abs(c[g]) > kAligned && (pivot == 3 || std::abs(c[g]) > std::abs(c[pivot]))) pivot = g;
+    if (pivot == 3) continue;  // cannot happen for orthogonal axes
+    removed[pivot] = true;
+    if (std::abs(std::abs(c[pivot]) - 1) <= kAligned) {
+      ctx.Out("CP,NEXT,%S,CVN,CVD", {kRotations[pivot]});
+      continue;
+    }
+    std::string newTerms = Format("CE,NEXT,0,CVD,%S,%0.6E", {kRotations[pivot], c[pivot]});
+    std::string jointTerms = "CE,HIGH,0";
+    for (size_t g = 0; g < 3; ++g) {
+      if (std::abs(c[g]) <= kAligned) continue;
+      if (g != pivot) newTerms += Format(",CVD,%S,%0.6E", {kRotations[g], c[g]});
+      jointTerms += Format(",CVN,%S,%0.6E", {kRotations[g], -c[g]});
+    }
+    ctx.Out(newTerms);
+    ctx.Out(jointTerms);
+  }
+}
+
+}  // namespace
+
+// End releases, on the meshed model: each released end of a member with a
+// line, as WriteEnd gives it, the ends as the building keeps them (end I at
+// jointI). A member free in torsion at both ends would turn freely about
+// its axis: it stays fixed in torsion at end I, and a warning says so.
+void WriteReleases(CurrentContext& ctx) {
+  const std::vector<Member>& members = ctx.building.members;
+  bool any = false;
+  for (size_t k = 0; k < members.size() && !any; ++k)
+    any = ctx.memberLine[k] != 0 && (Any(members[k].releasesAtI) || Any(members[k].releasesAtJ));
+  if (!any) return;
+  ctx.Log("(10)生成杆端释放");
+  ctx.Out("");
+  ctx.Out("! End releases: a coincident node at the released end  CP/CE in the freedoms not released");
+  std::vector<Mention> torsionKept;
+  for (size_t k = 0; k < members.size(); ++k) {
+    const Member& f = members[k];
+    if (ctx.memberLine[k] == 0 || !(Any(f.releasesAtI) || Any(f.releasesAtJ))) continue;
+    const std::optional<LocalAxes> axes = MemberAxes(PointOf(ctx, f.jointI), PointOf(ctx, f.jointJ), f.angle);
+    if (!axes) continue;  // a member with a line has them
+    EndReleases atI = f.releasesAtI;
+    if (f.releasesAtI[0] && f.releasesAtJ[0]) {
+      atI[0] = false;
+      torsionKept.push_back({f.name, f.line});
+      ctx.Out("! %S: released in torsion at both ends: kept fixed in torsion at end I", {Described(f)});
+    }
+    if (Any(atI)) WriteEnd(ctx, ctx.memberLine[k], f.jointI, atI, *axes, Described(f), "I");
+    if (Any(f.releasesAtJ)) WriteEnd(ctx, ctx.memberLine[k], f.jointJ, f.releasesAtJ, *axes, Described(f), "J");
+  }
+  ctx.Out("ALLSEL");
+  Warn(ctx.log, "构件两端均释放扭转, I 端保持扭转约束", torsionKept);
+}
+
+}  // namespace corvane::current
