@@ -27,49 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliResult {
-  int status;
-  std::string out, err;
-  // The last log line printed, "" when none was.
-  std::string LastLogLine() const {
-    if (out.empty()) return "";
-    const size_t end = out.size() - 1;  // every log line ends with '\n'
-    const size_t start = out.rfind('\n', end - 1);
-    return out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
-  }
-};
-
-CliResult Convert(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunConvert(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
 // Each test works in a folder of its own under the build folder.
-class BadInputs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(CORVANE_BINARY_DIR) / "bad-inputs" / info->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir_);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  void Write(const std::string& name, std::string_view bytes) const {
-    WriteFileAtomically(Path(name), bytes);
-  }
-  // The names in the folder, sorted; a leftover temporary file shows here.
-  std::vector<std::string> Listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  fs::path dir_;
-};
+class BadInputs : public TestFolder {};
 
 // A small model with every section, each number that a reader converts
 // marked as {slot=value}. Fill() puts a chosen word into one slot and the
@@ -404,7 +363,7 @@ TEST_F(BadInputs, TheModelsThemselvesConvert) {
   for (const Layout& layout : kLayouts) {
     SCOPED_TRACE(layout.name);
     Write("in.e2k", Fill(layout.model, "", ""));
-    const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
+    const CliRun run = RunCli({Path("in.e2k"), Path("out.ans")});
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with(Joined(layout.log) + "\n生成 ANSYS 命令流\n")) << run.out;
@@ -425,7 +384,7 @@ TEST_F(BadInputs, BadNumbersInEveryPositionStopTheImport) {
         const std::string text = Fill(layout.model, slot.name, bad.word);
         Write("in.e2k", text);
         Write("out.ans", "previous stream\r\n");
-        const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
+        const CliRun run = RunCli({Path("in.e2k"), Path("out.ans")});
         if (message.empty()) {  // a whole number in hexadecimal, an optional number left out
           EXPECT_EQ(run.err, "");
           EXPECT_EQ(run.status, 0);
@@ -455,7 +414,7 @@ TEST_F(BadInputs, CoordinatesTooLargeToRoundStopTheImport) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
     Write("in.e2k", Fill("point y", c.word));
-    const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
+    const CliRun run = RunCli({Path("in.e2k"), Path("out.ans")});
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, c.err.empty() ? 0 : 1);
     EXPECT_EQ(fs::exists(Path("out.ans")), c.err.empty());
@@ -510,7 +469,7 @@ TEST_F(BadInputs, BrokenFilesStopTheImport) {
       fs::remove(Path("out.ans"));
       if (existing) Write("out.ans", "previous stream\r\n");
       Write("in.e2k", c.bytes);
-      const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
+      const CliRun run = RunCli({Path("in.e2k"), Path("out.ans")});
       EXPECT_EQ(run.err, c.err);
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.out, Joined(c.log) + "\n");
@@ -529,7 +488,7 @@ TEST_F(BadInputs, BrokenFilesStopTheImport) {
 TEST_F(BadInputs, LineEndsAndTrailingNulConvertAlike) {
   const std::string model = Fill();
   Write("lf.e2k", model);
-  ASSERT_EQ(Convert({Path("lf.e2k"), Path("lf.ans")}).status, 0);
+  ASSERT_EQ(RunCli({Path("lf.e2k"), Path("lf.ans")}).status, 0);
   const std::string expected = ReadFileBytes(Path("lf.ans"));
   auto replaced = [&](std::string_view end) {
     std::string text;
@@ -551,7 +510,7 @@ TEST_F(BadInputs, LineEndsAndTrailingNulConvertAlike) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Write("in.e2k", c.bytes);
-    const CliResult run = Convert({Path("in.e2k"), Path("out.ans")});
+    const CliRun run = RunCli({Path("in.e2k"), Path("out.ans")});
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(ReadFileBytes(Path("out.ans")), expected);
@@ -570,7 +529,7 @@ TEST_F(BadInputs, InputsThatCannotBeOpened) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    const CliResult run = Convert({c.input, Path("out.ans")});
+    const CliRun run = RunCli({c.input, Path("out.ans")});
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
@@ -596,7 +555,7 @@ TEST_F(BadInputs, OutputsThatCannotBeWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
-    const CliResult run = Convert({Path("in.e2k"), c.output});
+    const CliRun run = RunCli({Path("in.e2k"), c.output});
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, 1);
     // The whole import and the export's progress lines, not its closing lines.
@@ -616,7 +575,7 @@ TEST_F(BadInputs, OutputThatIsTheInput) {
   for (const std::string& output :
        {Path("in.e2k"), (dir_ / "sub" / ".." / "in.e2k").string(), Path("link.e2k")}) {
     SCOPED_TRACE(output);
-    const CliResult run = Convert({Path("in.e2k"), output});
+    const CliRun run = RunCli({Path("in.e2k"), output});
     EXPECT_EQ(run.err, "The output file \"" + output + "\" is the input file; choose another name.\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
@@ -629,7 +588,7 @@ TEST_F(BadInputs, WrongArgumentsPrintTheUsage) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {}, {Path("in.e2k")}, {Path("in.e2k"), Path("out.ans"), "x"}, {"", Path("out.ans")},
            {Path("in.e2k"), ""}, {"-v", Path("out.ans")}}) {
-    const CliResult run = Convert(args);
+    const CliRun run = RunCli(args);
     EXPECT_TRUE(run.err.starts_with("corvane-convert: ")) << run.err;
     EXPECT_TRUE(run.err.ends_with("\nusage: corvane-convert [--elements legacy|current] [--beam-divisions N] "
                                   "[--shell-size S]\n                       [--no-springs] [--no-releases] [--report FILE.json] [--strict]\n                       INPUT.e2k OUTPUT.ans\n"))

@@ -13,31 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status;
-  std::string out, err;
-};
 
-CliRun Convert(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunConvert(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-class Cli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // One folder per test, so that tests running side by side keep apart.
-    dir_ = fs::path(CORVANE_BINARY_DIR) /
-           (std::string("cli-test-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-  void Write(const char* name, std::string_view bytes) const { WriteFileAtomically(Path(name), bytes); }
-  fs::path dir_;
-};
+class Cli : public TestFolder {};
 
 constexpr const char* kUsage =
     "usage: corvane-convert [--elements legacy|current] [--beam-divisions N] [--shell-size S]\n"
@@ -81,12 +58,12 @@ TEST_F(Cli, WrongArgumentsPrintTheProblemAndTheUsage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    const CliRun run = Convert(c.args);
+    const CliRun run = RunCli(c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "corvane-convert: " + c.problem + "\n" + kUsage);
     EXPECT_EQ(run.out, "");
   }
-  const CliRun help = Convert({"--help"});
+  const CliRun help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("ANSYS command stream"), std::string::npos);
   for (const char* option : {"--elements current", "--beam-divisions N", "--shell-size S"})
@@ -98,9 +75,9 @@ TEST_F(Cli, WrongArgumentsPrintTheProblemAndTheUsage) {
 // remains the legacy stream.
 TEST_F(Cli, ElementOptionsBeforeOrAfterTheFileNames) {
   const std::string model = SourcePath("examples/frame.e2k");
-  const CliRun legacy = Convert({model, Path("legacy.ans")});
+  const CliRun legacy = RunCli({model, Path("legacy.ans")});
   ASSERT_EQ(legacy.status, 0) << legacy.err;
-  const CliRun named = Convert({"--elements", "legacy", model, Path("named.ans")});
+  const CliRun named = RunCli({"--elements", "legacy", model, Path("named.ans")});
   ASSERT_EQ(named.status, 0) << named.err;
   EXPECT_EQ(ReadFileBytes(Path("named.ans")), ReadFileBytes(Path("legacy.ans")));
   EXPECT_EQ(named.out, legacy.out);
@@ -113,7 +90,7 @@ TEST_F(Cli, ElementOptionsBeforeOrAfterTheFileNames) {
   std::string first;
   for (const auto& args : orders) {
     SCOPED_TRACE(::testing::PrintToString(args));
-    const CliRun run = Convert(args);
+    const CliRun run = RunCli(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("生成 ANSYS 命令流 (BEAM188, SHELL181)"), std::string::npos);
@@ -126,13 +103,13 @@ TEST_F(Cli, ElementOptionsBeforeOrAfterTheFileNames) {
     EXPECT_EQ(ReadFileBytes(Path("a.ans")), first);
   }
   // "--" ends the options: a file name may then begin with "-".
-  const CliRun relative = Convert({"--elements=current", "--", "-missing.e2k", Path("c.ans")});
+  const CliRun relative = RunCli({"--elements=current", "--", "-missing.e2k", Path("c.ans")});
   EXPECT_EQ(relative.status, 1);
   EXPECT_EQ(relative.err, "Cannot open file \"-missing.e2k\". No such file or directory.\n");
 }
 
 TEST_F(Cli, ConvertsAndPrintsTheLog) {
-  const CliRun run = Convert({SourcePath("examples/frame.e2k"), Path("frame.ans")});
+  const CliRun run = RunCli({SourcePath("examples/frame.e2k"), Path("frame.ans")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "导入ETABS模型");
@@ -147,7 +124,7 @@ TEST_F(Cli, ConvertsAndPrintsTheLog) {
 
 TEST_F(Cli, AnImportErrorWritesNoOutputAndKeepsTheLogSoFar) {
   Write("bad.e2k", WithStories("  STORY S1  HEIGHT 3,5\n  STORY BASE  ELEV 0\n"));
-  const CliRun run = Convert({Path("bad.e2k"), Path("bad.ans")});
+  const CliRun run = RunCli({Path("bad.e2k"), Path("bad.ans")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "'3,5' is not a valid floating point value.\n第 4 行: STORY S1  HEIGHT 3,5\n");
   EXPECT_EQ(run.out, "导入ETABS模型\n");
@@ -155,11 +132,11 @@ TEST_F(Cli, AnImportErrorWritesNoOutputAndKeepsTheLogSoFar) {
 }
 
 TEST_F(Cli, FileErrorsNameTheFile) {
-  const CliRun missing = Convert({Path("missing.e2k"), Path("out.ans")});
+  const CliRun missing = RunCli({Path("missing.e2k"), Path("out.ans")});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "Cannot open file \"" + Path("missing.e2k") + "\". No such file or directory.\n");
 
-  const CliRun no_folder = Convert({SourcePath("examples/frame.e2k"), Path("no/such/folder/out.ans")});
+  const CliRun no_folder = RunCli({SourcePath("examples/frame.e2k"), Path("no/such/folder/out.ans")});
   EXPECT_EQ(no_folder.status, 1);
   EXPECT_EQ(no_folder.err,
             "Cannot create file \"" + Path("no/such/folder/out.ans") + "\". No such file or directory.\n");
@@ -169,7 +146,7 @@ TEST_F(Cli, AFailedSaveLeavesTheExistingFileAndNoPartialFile) {
   Write("keep.ans", "old contents");
   // A directory standing where the output should go cannot be replaced.
   fs::create_directories(Path("target.ans"));
-  const CliRun run = Convert({SourcePath("examples/frame.e2k"), Path("target.ans")});
+  const CliRun run = RunCli({SourcePath("examples/frame.e2k"), Path("target.ans")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Cannot create file"), std::string::npos);
   EXPECT_TRUE(run.out.ends_with("(10)生成节点约束\n"));  // no closing lines
@@ -181,7 +158,7 @@ TEST_F(Cli, AFailedSaveLeavesTheExistingFileAndNoPartialFile) {
 TEST_F(Cli, RefusesToOverwriteTheInput) {
   const std::string model = ReadFileBytes(SourcePath("examples/frame.e2k"));
   Write("model.e2k", model);
-  const CliRun run = Convert({Path("model.e2k"), (dir_ / "." / "model.e2k").string()});
+  const CliRun run = RunCli({Path("model.e2k"), (dir_ / "." / "model.e2k").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("is the input file"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(Path("model.e2k")), model);

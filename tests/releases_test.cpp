@@ -96,12 +96,6 @@ Written Write(bool releases) {
   return w;
 }
 
-bool Has(const std::vector<Warning>& warnings, std::string_view kind) {
-  for (const Warning& warning : warnings)
-    if (warning.kind == kind) return true;
-  return false;
-}
-
 TEST(Releases, AReleasedEndIsANewNodeCoupledInWhatIsNotReleased) {
   const Written w = Write(true);
   EXPECT_EQ(w.apdl.problems, std::vector<std::string>{});
@@ -146,14 +140,14 @@ TEST(Releases, AReleasedEndIsANewNodeCoupledInWhatIsNotReleased) {
   }
   EXPECT_NE(std::find(w.log.lines.begin(), w.log.lines.end(), "警告: 1 个构件两端均释放扭转, I 端保持扭转约束 (C1 第 30 行)"),
             w.log.lines.end());
-  EXPECT_FALSE(Has(w.warnings, "releases-not-written"));
+  EXPECT_FALSE(HasWarning(w.warnings, "releases-not-written"));
 }
 
 TEST(Releases, SwitchedOffTheStreamWritesNoneAndSaysSo) {
   const Written w = Write(false);
   EXPECT_EQ(w.apdl.problems, std::vector<std::string>{});
   EXPECT_TRUE(w.apdl.releases.empty());
-  EXPECT_TRUE(Has(w.warnings, "releases-not-written"));
+  EXPECT_TRUE(HasWarning(w.warnings, "releases-not-written"));
 }
 
 }  // namespace

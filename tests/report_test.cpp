@@ -101,29 +101,8 @@ class Json {
 
 bool WellFormed(std::string_view text) { return Json(text).Document(); }
 
-struct CliRun {
-  int status;
-  std::string out, err;
-};
 
-CliRun Convert(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunConvert(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-class Report : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::path(CORVANE_BINARY_DIR) /
-           (std::string("report-test-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-  fs::path dir_;
-};
+class Report : public TestFolder {};
 
 // One column and one beam, a support, nothing the stream leaves out.
 constexpr std::string_view kComplete =
@@ -157,7 +136,7 @@ constexpr std::string_view kComplete =
 
 TEST_F(Report, ACompleteModelHasNoWarningAndPassesStrict) {
   WriteFileAtomically(Path("m.e2k"), kComplete);
-  const CliRun run = Convert({"--strict", "--report", Path("m.json"), Path("m.e2k"), Path("m.ans")});
+  const CliRun run = RunCli({"--strict", "--report", Path("m.json"), Path("m.e2k"), Path("m.ans")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.find("警告"), std::string::npos);
   const std::string json = ReadFileBytes(Path("m.json"));
@@ -171,7 +150,7 @@ TEST_F(Report, StrictExitsWithThreeOnAnyWarningAndStillWritesTheStream) {
   std::string model(kComplete);
   model.insert(model.find("\n$ END OF MODEL FILE"), "\n$ LINE OBJECT LOADS\n  LINELOAD  \"B1\"  \"L1\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL 5\n");
   WriteFileAtomically(Path("m.e2k"), model);
-  const CliRun strict = Convert({Path("m.e2k"), Path("m.ans"), "--strict", "--report", Path("m.json")});
+  const CliRun strict = RunCli({Path("m.e2k"), Path("m.ans"), "--strict", "--report", Path("m.json")});
   EXPECT_EQ(strict.status, 3) << strict.err;
   EXPECT_TRUE(fs::exists(Path("m.ans")));
   const std::string json = ReadFileBytes(Path("m.json"));
@@ -181,11 +160,11 @@ TEST_F(Report, StrictExitsWithThreeOnAnyWarningAndStillWritesTheStream) {
                       std::to_string(loadLine) + "}]}"),
             std::string::npos)
       << json;
-  EXPECT_EQ(Convert({Path("m.e2k"), Path("m.ans")}).status, 0);
+  EXPECT_EQ(RunCli({Path("m.e2k"), Path("m.ans")}).status, 0);
 }
 
 TEST_F(Report, AFailedImportReportsTheError) {
-  const CliRun run = Convert({"--report", Path("m.json"), Path("none.e2k"), Path("m.ans")});
+  const CliRun run = RunCli({"--report", Path("m.json"), Path("none.e2k"), Path("m.ans")});
   EXPECT_EQ(run.status, 1);
   const std::string json = ReadFileBytes(Path("m.json"));
   EXPECT_TRUE(WellFormed(json)) << json;
@@ -195,7 +174,7 @@ TEST_F(Report, AFailedImportReportsTheError) {
 TEST_F(Report, ArgumentsItDoesNotUnderstandAreRefused) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--report"}, {"a.e2k", "b.ans", "--report"}, {"--strictly", "a.e2k", "b.ans"}, {"a.e2k"}}) {
-    EXPECT_EQ(Convert(args).status, 2);
+    EXPECT_EQ(RunCli(args).status, 2);
   }
 }
 
@@ -213,7 +192,7 @@ TEST(ReportJson, TheUsFileWithSpringsIsStrictlyRefused) {
       fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" / "etabs2013-13.1.4_lb-in_U6_crlf.e2k";
   if (!fs::exists(file)) GTEST_SKIP() << "no real e2k files beside the source tree";
   const fs::path out = fs::path(CORVANE_BINARY_DIR) / "report-test-us.ans";
-  const CliRun run = Convert({"--strict", file.string(), out.string()});
+  const CliRun run = RunCli({"--strict", file.string(), out.string()});
   fs::remove(out);
   EXPECT_EQ(run.status, 3);
   EXPECT_NE(run.out.find("警告: 245 个框架单元的截面尺寸没有输出 (W24X55 第 77 行"), std::string::npos);

@@ -144,12 +144,6 @@ Written Write(bool springs) {
   return w;
 }
 
-bool Has(const std::vector<Warning>& warnings, std::string_view kind) {
-  for (const Warning& warning : warnings)
-    if (warning.kind == kind) return true;
-  return false;
-}
-
 TEST(Springs, EachStiffnessIsOneSpringElementToAFixedGroundKeypoint) {
   const Written w = Write(true);
   const ApdlModel m = ReadApdl(w.stream);
@@ -196,7 +190,7 @@ TEST(Springs, EachStiffnessIsOneSpringElementToAFixedGroundKeypoint) {
                       "警告: 3 个节点弹簧未全部生成单元 (2 第 33 行, 3 第 34 行, 2 第 35 行)"),
             w.log.lines.end());
   // The stream writes them: the warnings no longer say it does not.
-  EXPECT_FALSE(Has(w.warnings, "springs-not-written"));
+  EXPECT_FALSE(HasWarning(w.warnings, "springs-not-written"));
 }
 
 TEST(Springs, SwitchedOffTheStreamWritesNoneAndSaysSo) {
@@ -207,7 +201,7 @@ TEST(Springs, SwitchedOffTheStreamWritesNoneAndSaysSo) {
   EXPECT_EQ(m.lines.size(), 2u);
   EXPECT_TRUE(m.reals.empty());
   for (const auto& [type, name] : m.elementTypes) EXPECT_NE(name, "COMBIN14");
-  EXPECT_TRUE(Has(w.warnings, "springs-not-written"));
+  EXPECT_TRUE(HasWarning(w.warnings, "springs-not-written"));
 }
 
 }  // namespace

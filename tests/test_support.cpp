@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "cli/convert_main.h"
 #include "reader/import.h"
 #include "text/error.h"
 #include "writer/export.h"
@@ -78,6 +80,42 @@ void ExpectGolden(std::string_view golden_relative_path, const std::string& actu
   ADD_FAILURE() << "output differs from " << golden_relative_path << "\n  diff " << golden_path
                 << " " << actual_path.string()
                 << "\n  regenerate on purpose with: cmake --build build --target regenerate-golden";
+}
+
+std::string CliRun::LastLogLine() const {
+  if (out.empty()) return "";
+  const size_t end = out.size() - 1;  // every log line ends with '\n'
+  const size_t start = out.rfind('\n', end - 1);
+  const size_t first = start == std::string::npos ? 0 : start + 1;
+  return out.substr(first, end - first);
+}
+
+CliRun RunCli(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = RunConvert(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+void TestFolder::SetUp() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  dir_ = std::filesystem::path(CORVANE_BINARY_DIR) / "test-folders" / info->test_suite_name() / info->name();
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+}
+
+void TestFolder::TearDown() {
+  if (!HasFailure()) std::filesystem::remove_all(dir_);
+}
+
+void TestFolder::Write(const std::string& name, std::string_view bytes) const {
+  WriteFileAtomically(Path(name), bytes);
+}
+
+std::vector<std::string> TestFolder::Listing() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace corvane::testing

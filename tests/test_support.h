@@ -1,10 +1,14 @@
 #pragma once
 // Helpers shared by the tests: an import from a string with its log in
 // memory, the building it gives, and the stream that building exports.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/building.h"
 #include "text/lines.h"
@@ -40,12 +44,43 @@ void ExportAnsysForTest(Session& session, const std::string& path);
 // kNone, as keypoints, sections and materials are numbered in the stream.
 inline std::int32_t Numbered(std::int32_t index) { return index == kNone ? 0 : index + 1; }
 
+// Whether a warning of this kind is among them.
+inline bool HasWarning(const std::vector<Warning>& warnings, std::string_view kind) {
+  for (const Warning& warning : warnings)
+    if (warning.kind == kind) return true;
+  return false;
+}
+
 // Lines joined with "\n", for readable comparisons.
 std::string Joined(const Lines& lines);
 
 // The e2k text of a small model: the story section with the given body
 // lines (top story first, base line last), then the other sections as given.
 std::string WithStories(std::string_view stories, std::string_view rest = "");
+
+// The command-line tool run in the test's process: its exit status and what
+// it printed.
+struct CliRun {
+  int status;
+  std::string out, err;
+  // The last log line printed, "" when none was.
+  std::string LastLogLine() const;
+};
+CliRun RunCli(const std::vector<std::string>& args);
+
+// A test with a folder of its own under the build folder, so that tests
+// running side by side keep apart; it is removed after a test that passed
+// and kept for a look after one that failed.
+class TestFolder : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, std::string_view bytes) const;
+  // The names in the folder, sorted; a leftover temporary file shows here.
+  std::vector<std::string> Listing() const;
+  std::filesystem::path dir_;
+};
 
 // Path of a file in the source tree.
 std::string SourcePath(std::string_view relative);

@@ -161,11 +161,6 @@ std::vector<std::string> WarningsOf(const std::string& model) {
   return lines;
 }
 
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
 CliRun Convert(const std::string& model, const std::string& name) {
   const std::string input = std::string(CORVANE_BINARY_DIR) + "/warnings-" + name + ".e2k";
   const std::string output = std::string(CORVANE_BINARY_DIR) + "/warnings-" + name + ".ans";
