@@ -18,46 +18,14 @@ program=$build/corvane
 [ -x "$program" ] || { echo "no $program: build first (scripts/setup.sh)" >&2; exit 1; }
 [ -f "$model" ] || { echo "no $model" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-finish() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
-fail() {
-  import -window root "${output%.png}-failed.png" 2>/dev/null || true
-  echo "$1; the display is in ${output%.png}-failed.png" >&2
-  exit 1
-}
-window() {
-  local id
-  id=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1) || true
-  [ -n "$id" ] || fail "no window named $1"
-  echo "$id"
-}
-click() {
-  xdotool windowactivate --sync "$1"
-  xdotool mousemove --window "$1" "$2" "$3"
-  sleep 0.3
-  xdotool click 1
-}
+. scripts/virtual-desktop.sh
+desktop_start 1280x900
 
 cp "$model" "$work/model.e2k"
 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" &
 pids+=($!)
 main=$(window '^Corvane\(etabs')
-click "$main" 88 84      # 读取Etabs模型(e2k)
+click_in "$main" 88 84      # 读取Etabs模型(e2k)
 dialog=$(window '^Open$')
 xdotool windowactivate --sync "$dialog"
 sleep 0.5
@@ -65,7 +33,7 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 15 "$work/model.e2k"
 xdotool key Return
 sleep 2
-click "$main" 392 84     # 查看模型 (3D)
+click_in "$main" 392 84     # 查看模型 (3D)
 view=$(window '查看模型')
 xdotool windowactivate --sync "$view"
 xdotool windowsize --sync "$view" 1000 720

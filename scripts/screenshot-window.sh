@@ -16,44 +16,10 @@ output=${2:-docs/screenshot-linux.png}
 program=$build/corvane
 [ -x "$program" ] || { echo "no $program: build first (scripts/setup.sh)" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-finish() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-
-# The virtual display picks a free number and tells it on file descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
-# Captures the whole display beside OUTPUT and stops, for a step that failed.
-fail() {
-  import -window root "${output%.png}-failed.png" 2>/dev/null || true
-  echo "$1; the display is in ${output%.png}-failed.png" >&2
-  exit 1
-}
-# Waits (at most 20 s) for a visible window whose name matches, prints its id.
-window() {
-  local id
-  id=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1) || true
-  [ -n "$id" ] || fail "no window named $1"
-  echo "$id"
-}
+. scripts/virtual-desktop.sh
+desktop_start 1024x768
 # Clicks at a point of the main window's client area.
-click() {
-  xdotool windowactivate --sync "$main"
-  xdotool mousemove --window "$main" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-}
+click() { click_in "$main" "$1" "$2"; }
 # Answers the file dialog that opens: types the full name and presses Enter.
 answer_dialog() {
   local dialog
