@@ -18,7 +18,8 @@ void ReadVersion9Layout(const Lines& lines, Linker& link) {
   ReadSectionsInOrder(r);
 }
 
-std::string_view Trimmed(std::string_view line) {
+// The line without the blanks and control characters around it.
+std::string_view Stripped(std::string_view line) {
   while (!line.empty() && static_cast<unsigned char>(line.back()) <= ' ') line.remove_suffix(1);
   while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ') line.remove_prefix(1);
   return line;
@@ -26,18 +27,18 @@ std::string_view Trimmed(std::string_view line) {
 
 bool HasTextLine(const Lines& lines, std::string_view wanted) {
   for (const std::string_view line : lines)
-    if (Trimmed(line) == wanted) return true;
+    if (Stripped(line) == wanted) return true;
   return false;
 }
 
 // The start of a line for a message: its first 60 bytes without the blanks
 // around them, cut before a UTF-8 character that does not fit whole.
 std::string StartOf(std::string_view line) {
-  line = Trimmed(line);
+  line = Stripped(line);
   if (line.size() <= 60) return std::string(line);
   size_t end = 60;
   while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
-  return std::string(Trimmed(line.substr(0, end))) + " ...";
+  return std::string(Stripped(line.substr(0, end))) + " ...";
 }
 
 // The error with the place it was met: the file line and its start, or,
@@ -55,7 +56,7 @@ Error WithPlace(const Error& error, const Lines& lines, std::int32_t line) {
 // The UNITS line of the file's controls, 0 when there is none.
 std::int32_t UnitsLine(const Lines& lines) {
   for (size_t i = 0; i < lines.size(); ++i)
-    if (Trimmed(lines[i]).starts_with("UNITS")) return static_cast<std::int32_t>(i + 1);
+    if (Stripped(lines[i]).starts_with("UNITS")) return static_cast<std::int32_t>(i + 1);
   return 0;
 }
 

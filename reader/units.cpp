@@ -37,11 +37,6 @@ Extended FactorOf(const Unit (&units)[N], const std::string& name) {
   throw errors::UnknownUnit(name);
 }
 
-std::string_view Trimmed(std::string_view line) {
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-  return line;
-}
-
 bool EndsSection(std::string_view line) {
   const size_t first = line.find_first_not_of(" \t");
   return first == std::string_view::npos || line[first] == '$';

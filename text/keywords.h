@@ -13,6 +13,13 @@
 
 namespace corvane {
 
+// The line without the blanks and tabs at its end: a section's header as
+// the lines of a file are compared with it.
+inline std::string_view Trimmed(std::string_view line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  return line;
+}
+
 class KeywordLine {
  public:
   KeywordLine() = default;

@@ -7,11 +7,6 @@ namespace corvane {
 namespace newer {
 namespace {
 
-std::string_view Trimmed(std::string_view line) {
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-  return line;
-}
-
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 bool IsHeader(std::string_view line) { return !line.empty() && line[0] == '$'; }
@@ -84,7 +79,7 @@ bool IsNewerLayout(const Lines& lines) {
   bool newerSections = false;
   for (const std::string_view line : lines) {
     if (!newer::IsHeader(line)) continue;
-    const std::string_view header = newer::Trimmed(line);
+    const std::string_view header = Trimmed(line);
     if (header == "$ WALL/SLAB/DECK PROPERTIES" || header == "$ LINE OBJECT LOADS" ||
         header == "$ AREA OBJECT LOADS")
       return false;
