@@ -15,8 +15,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: corvane-convert [--elements legacy|current] [--beam-divisions N] [--shell-size S]\n"
-    "                       [--no-springs] [--no-releases] [--report FILE.json] [--strict]\n"
-    "                       INPUT.e2k OUTPUT.ans";
+    "                       [--no-springs] [--no-releases] [--no-diaphragms] [--no-loads]\n"
+    "                       [--no-masses] [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans";
 
 constexpr const char* kHelp =
     "Converts an ETABS model (.e2k text file of ETABS 9 or ETABS 2013 to 23)\n"
@@ -41,6 +41,12 @@ constexpr const char* kHelp =
     "  --no-releases       leave out the member end releases (current), which are\n"
     "                      otherwise a coincident node coupled in the freedoms\n"
     "                      not released\n"
+    "  --no-diaphragms     leave out the rigid diaphragms (current), which are\n"
+    "                      otherwise each story's joints tied in plan to a\n"
+    "                      master node\n"
+    "  --no-loads          leave out the load patterns (current), which are\n"
+    "                      otherwise one load step each\n"
+    "  --no-masses         leave out the mass source's point masses (current)\n"
     "\n"
     "  --report FILE.json  also write a report: input, units, the count of\n"
     "                      each kind of record, and every warning as an\n"
@@ -101,6 +107,17 @@ std::optional<double> Size(const std::string& text) {
   return std::nullopt;
 }
 
+// The part of the current stream an option such as --no-springs leaves
+// out, or nullptr for any other argument.
+bool* SwitchedPart(StreamOptions& options, const std::string& arg) {
+  if (arg == "--no-springs") return &options.springs;
+  if (arg == "--no-releases") return &options.releases;
+  if (arg == "--no-diaphragms") return &options.diaphragms;
+  if (arg == "--no-loads") return &options.loads;
+  if (arg == "--no-masses") return &options.masses;
+  return nullptr;
+}
+
 // Options may stand before, between or after the file names, each with its
 // value as the next argument or after "="; "--" ends the options.
 Command Parse(const std::vector<std::string>& args) {
@@ -126,8 +143,8 @@ Command Parse(const std::vector<std::string>& args) {
       c.strict = true;
       continue;
     }
-    if (arg == "--no-springs" || arg == "--no-releases") {
-      (arg == "--no-springs" ? c.options.springs : c.options.releases) = false;
+    if (bool* part = SwitchedPart(c.options, arg)) {
+      *part = false;
       switchedOff.push_back(arg);
       continue;
     }

@@ -56,6 +56,9 @@ inline StreamOptions PlainCurrentOptions() {
   StreamOptions options = CurrentOptions();
   options.springs = false;
   options.releases = false;
+  options.diaphragms = false;
+  options.loads = false;
+  options.masses = false;
   return options;
 }
 

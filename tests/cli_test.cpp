@@ -18,7 +18,7 @@ class Cli : public TestFolder {};
 
 constexpr const char* kUsage =
     "usage: corvane-convert [--elements legacy|current] [--beam-divisions N] [--shell-size S]\n"
-    "                       [--no-springs] [--no-releases] [--report FILE.json] [--strict]\n                       INPUT.e2k OUTPUT.ans\n";
+    "                       [--no-springs] [--no-releases] [--no-diaphragms] [--no-loads]\n                       [--no-masses] [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans\n";
 
 TEST_F(Cli, WrongArgumentsPrintTheProblemAndTheUsage) {
   struct Case {
@@ -55,6 +55,7 @@ TEST_F(Cli, WrongArgumentsPrintTheProblemAndTheUsage) {
       {{"a", "b", "--no-springs"}, "--no-springs applies to --elements current only"},
       {{"--no-releases", "--elements", "legacy", "a", "b"}, "--no-releases applies to --elements current only"},
       {{"--no-springs=yes", "--elements", "current", "a", "b"}, "unknown option --no-springs"},
+      {{"a", "--no-masses", "b"}, "--no-masses applies to --elements current only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -22,9 +22,14 @@ struct StreamOptions {
   std::string title;               // the input file's name, for /TITLE (current stream)
   // What the current stream makes ready for analysis, each on unless
   // switched off: point springs to the ground as COMBIN14 elements; member
-  // end releases as a coincident node coupled in the freedoms not released.
+  // end releases as a coincident node coupled in the freedoms not released;
+  // rigid diaphragms tied to a master node per story; each load pattern as
+  // a load step; the mass source's masses as point masses.
   bool springs = true;
   bool releases = true;
+  bool diaphragms = true;
+  bool loads = true;
+  bool masses = true;
 };
 
 // The command stream of the building, appending one progress line per block
