@@ -223,8 +223,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
       throw errors::OutputIsInput(command.report);
     building = ImportModel(LoadLines(input), log);
     report.building = &*building;
-    report.streamWarnings = StreamWarnings(*building, command.options);
-    ExportAnsys(*building, output, command.options, log);
+    report.streamWarnings = ExportAnsys(*building, output, command.options, log);
     if (command.strict && (!building->warnings.empty() || !report.streamWarnings.empty())) status = 3;
   } catch (const Error& error) {
     out << std::flush;

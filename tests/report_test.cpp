@@ -163,6 +163,24 @@ TEST_F(Report, StrictExitsWithThreeOnAnyWarningAndStillWritesTheStream) {
   EXPECT_EQ(RunCli({Path("m.e2k"), Path("m.ans")}).status, 0);
 }
 
+TEST_F(Report, WhatTheCurrentStreamCouldNotWriteIsReportedAsItIsLogged) {
+  std::string model(kComplete);
+  model.insert(model.find("\n\n$ POINT COORDINATES"), "\n  FRAMESECTION  \"ZZ9\"  MATERIAL \"C\"  SHAPE \"ZZ9\"  FILE \"LIB\"");
+  model.replace(model.find("\"B1\"  \"L1\"  SECTION \"R\""), 27, "\"B1\"  \"L1\"  SECTION \"ZZ9\"");
+  WriteFileAtomically(Path("m.e2k"), model);
+  const CliRun run = RunCli({"--elements", "current", "--report", Path("m.json"), Path("m.e2k"), Path("m.ans")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto sectionLine = 1 + std::count(model.begin(), model.begin() + static_cast<long>(model.find("\"ZZ9\"")), '\n');
+  EXPECT_NE(run.out.find("警告: 1 个框架截面没有尺寸或特性 (ZZ9 第 " + std::to_string(sectionLine) + " 行)\n"), std::string::npos)
+      << run.out;
+  const std::string json = ReadFileBytes(Path("m.json"));
+  EXPECT_TRUE(WellFormed(json)) << json;
+  EXPECT_NE(json.find("{\"kind\": \"section-without-properties\", \"count\": 1, \"items\": [{\"name\": \"ZZ9\", \"line\": " +
+                      std::to_string(sectionLine) + "}]}"),
+            std::string::npos)
+      << json;
+}
+
 TEST_F(Report, AFailedImportReportsTheError) {
   const CliRun run = RunCli({"--report", Path("m.json"), Path("none.e2k"), Path("m.ans")});
   EXPECT_EQ(run.status, 1);

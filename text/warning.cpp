@@ -37,6 +37,13 @@ constexpr Kind kKinds[] = {
     {"modifiers-not-written", "%D 个属性修正系数没有输出"},
     {"diaphragms-not-written", "%D 个刚性隔板指定没有输出"},
     {"loads-not-written", "%D 个荷载没有输出"},
+    {"member-not-meshed", "%D 个框架构件未生成单元"},
+    {"torsion-kept-at-end-i", "%D 个构件两端均释放扭转, I 端保持扭转约束"},
+    {"section-without-properties", "%D 个框架截面没有尺寸或特性"},
+    {"section-material-unknown", "%D 个框架截面的材料未定义"},
+    {"shell-property-incomplete", "%D 个墙板截面没有厚度或材料"},
+    {"shell-not-meshed", "%D 个墙板未生成单元"},
+    {"springs-not-meshed", "%D 个节点弹簧未全部生成单元"},
     {"keypoints-renumbered", "结点多于 300000 个: %D 个方向结点改在结点编号之后编号"},
 };
 

@@ -84,9 +84,10 @@ Lines BuildStream(const Building& building, LogSink& log) {
   return std::move(ctx.out);
 }
 
-Lines BuildStream(const Building& building, const StreamOptions& options, LogSink& log) {
+Lines BuildStream(const Building& building, const StreamOptions& options, LogSink& log,
+                  std::vector<Warning>* writerWarnings) {
   if (options.elements == ElementSet::kLegacy) return BuildStream(building, log);
-  return current::BuildCurrentStream(building, options, log);
+  return current::BuildCurrentStream(building, options, log, writerWarnings);
 }
 
 void SaveStream(const Lines& stream, const std::string& path, LogSink& log) {
@@ -100,9 +101,14 @@ void ExportAnsys(const Building& building, const std::string& path, LogSink& log
   LogStreamWarnings(building, {}, log);
 }
 
-void ExportAnsys(const Building& building, const std::string& path, const StreamOptions& options, LogSink& log) {
-  SaveStream(BuildStream(building, options, log), path, log);
-  LogStreamWarnings(building, options, log);
+std::vector<Warning> ExportAnsys(const Building& building, const std::string& path, const StreamOptions& options,
+                                 LogSink& log) {
+  std::vector<Warning> warnings;
+  SaveStream(BuildStream(building, options, log, &warnings), path, log);
+  const std::vector<Warning> rest = StreamWarnings(building, options);
+  for (const Warning& warning : rest) log.Append(WarningLine(warning));
+  warnings.insert(warnings.end(), rest.begin(), rest.end());
+  return warnings;
 }
 
 }  // namespace corvane

@@ -40,16 +40,21 @@ Lines BuildStream(const Building& building, LogSink& log);
 // BuildStream(building, log), whatever the other options. The current
 // stream takes beamDivisions from 1 and a finite shellSize above 0, and
 // throws std::invalid_argument for other values; it logs a line beginning
-// "警告: " for each kind of record it could not write.
-Lines BuildStream(const Building& building, const StreamOptions& options, LogSink& log);
+// "警告: " for each kind of record it could not write, and appends those
+// warnings to `writerWarnings` when given.
+Lines BuildStream(const Building& building, const StreamOptions& options, LogSink& log,
+                  std::vector<Warning>* writerWarnings = nullptr);
 
 // Saves a stream to `path` (replacing a file there only once the new one is
 // complete) and logs the two closing lines.
 void SaveStream(const Lines& stream, const std::string& path, LogSink& log);
 
-// BuildStream, SaveStream, then LogStreamWarnings.
+// BuildStream, SaveStream, then LogStreamWarnings. The second returns every
+// warning of the stream: those the writer logged as it wrote, then
+// StreamWarnings.
 void ExportAnsys(const Building& building, const std::string& path, LogSink& log);
-void ExportAnsys(const Building& building, const std::string& path, const StreamOptions& options, LogSink& log);
+std::vector<Warning> ExportAnsys(const Building& building, const std::string& path, const StreamOptions& options,
+                                 LogSink& log);
 
 // What the stream leaves out of the building or writes otherwise than the
 // file has it, one warning per kind: sections without dimensions, springs,

@@ -44,7 +44,8 @@ void WriteMaterials(CurrentContext& ctx) {
   }
 }
 
-Lines BuildCurrentStream(const Building& building, const StreamOptions& options, LogSink& log) {
+Lines BuildCurrentStream(const Building& building, const StreamOptions& options, LogSink& log,
+                         std::vector<Warning>* warnings) {
   if (options.beamDivisions < 1) throw std::invalid_argument("beam divisions below 1");
   if (!(options.shellSize > 0) || !std::isfinite(options.shellSize))
     throw std::invalid_argument("shell size not a positive length");
@@ -64,6 +65,10 @@ Lines BuildCurrentStream(const Building& building, const StreamOptions& options,
   ctx.Out("");
   for (std::string_view line : {"ALLSEL", "/GOPR", "/VUP,1,Z", "/VIEW,1,-1,-1,1", "/ESHAPE,1", "EPLOT", "FINISH", ""})
     ctx.Out(line);
+  if (warnings) {
+    const std::vector<Warning> written = ctx.warnings.List();
+    warnings->insert(warnings->end(), written.begin(), written.end());
+  }
   return std::move(ctx.out);
 }
 

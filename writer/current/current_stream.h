@@ -8,7 +8,9 @@
 
 namespace corvane::current {
 
-// As BuildStream with ElementSet::kCurrent (see writer/export.h).
-Lines BuildCurrentStream(const Building& building, const StreamOptions& options, LogSink& log);
+// As BuildStream with ElementSet::kCurrent (see writer/export.h); the
+// warnings it logs as it writes are appended to `warnings` when given.
+Lines BuildCurrentStream(const Building& building, const StreamOptions& options, LogSink& log,
+                         std::vector<Warning>* warnings = nullptr);
 
 }  // namespace corvane::current

@@ -86,7 +86,7 @@ void WriteMembers(CurrentContext& ctx) {
     ctx.Out("LESIZE,ALL,,,%D", {ctx.options.beamDivisions});
     ctx.Out("LMESH,ALL");
   }
-  Warn(ctx.log, "框架构件未生成单元", omitted);
+  Warn(ctx, "member-not-meshed", omitted);
 }
 
 }  // namespace corvane::current

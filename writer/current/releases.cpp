@@ -115,7 +115,7 @@ void WriteReleases(CurrentContext& ctx) {
     if (Any(f.releasesAtJ)) WriteEnd(ctx, ctx.memberLine[k], f.jointJ, f.releasesAtJ, *axes, Described(f), "J");
   }
   ctx.Out("ALLSEL");
-  Warn(ctx.log, "构件两端均释放扭转, I 端保持扭转约束", torsionKept);
+  Warn(ctx, "torsion-kept-at-end-i", torsionKept);
 }
 
 }  // namespace corvane::current

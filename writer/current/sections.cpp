@@ -169,8 +169,8 @@ void WriteBeamSections(CurrentContext& ctx) {
       for (double figure : beam->data) AppendFormat(line, ",%0.6E", {figure});
     });
   }
-  Warn(ctx.log, "框架截面没有尺寸或特性", missing);
-  Warn(ctx.log, "框架截面的材料未定义", noMaterial);
+  Warn(ctx, "section-without-properties", missing);
+  Warn(ctx, "section-material-unknown", noMaterial);
 }
 
 void WriteShellSections(CurrentContext& ctx) {
@@ -198,7 +198,7 @@ void WriteShellSections(CurrentContext& ctx) {
     ctx.Out("SECTYPE,%D,SHELL,,%S  ! %S", {number, SectionLabel(number), AsciiText(p.name)});
     ctx.Out("SECDATA,%0.6E,%D", {p.thickness, Number(material)});
   }
-  Warn(ctx.log, "墙板截面没有厚度或材料", missing);
+  Warn(ctx, "shell-property-incomplete", missing);
 }
 
 }  // namespace corvane::current

@@ -57,7 +57,7 @@ void WriteShells(CurrentContext& ctx) {
     ctx.Out("ESIZE,%0.6E", {ctx.options.shellSize});
     ctx.Out("AMESH,ALL");
   }
-  Warn(ctx.log, "墙板未生成单元", omitted);
+  Warn(ctx, "shell-not-meshed", omitted);
 }
 
 }  // namespace corvane::current

@@ -100,7 +100,7 @@ void WriteSprings(CurrentContext& ctx) {
     }
     if (misread) omitted.push_back({s.pointName, s.line});
   }
-  Warn(ctx.log, "节点弹簧未全部生成单元", omitted);
+  Warn(ctx, "springs-not-meshed", omitted);
 }
 
 }  // namespace corvane::current

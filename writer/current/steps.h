@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "writer/export.h"
+#include "text/warning.h"
 #include "writer/steps.h"
 
 namespace corvane::current {
@@ -33,6 +34,8 @@ struct CurrentContext : ExportContext {
   std::int64_t linesDrawn = 0;
   // The line of member k, 0 when it has none (WriteMembers fills it).
   std::vector<std::int64_t> memberLine;
+  // What the blocks could not write, as their warning lines said it.
+  Warnings warnings;
 
   std::int64_t ShellSectionNumber(std::int32_t property) const {
     return static_cast<std::int64_t>(building.frameSections.size()) + Number(property);
@@ -59,8 +62,9 @@ struct Mention {
   std::int32_t line = 0;
 };
 
-// Logs "警告: " with the count of `records`, what they are, and the first
-// few of them; nothing when there are none.
-void Warn(LogSink& log, std::string_view what, const std::vector<Mention>& records);
+// Records `records` as a warning of `kind` (one of text/warning.cpp's kinds)
+// and logs its line at once: "警告: " with the count, what they are, and the
+// first few of them; nothing when there are none.
+void Warn(CurrentContext& ctx, std::string_view kind, const std::vector<Mention>& records);
 
 }  // namespace corvane::current
