@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::string_view kLabels[] = {"UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ"};
 constexpr std::int32_t kFirstSpringType = 3;
-constexpr std::int64_t kFirstSpringReal = 2;
 
 // A stiffness a COMBIN14 element takes: above 0 and finite. 0 is no spring.
 bool Written(double stiffness) { return stiffness > 0 && std::isfinite(stiffness); }
@@ -46,7 +45,7 @@ void WriteSprings(CurrentContext& ctx) {
   // element takes it; the freedoms some element takes.
   std::vector<std::array<std::int64_t, 6>> reals(b.springProperties.size());
   std::array<bool, 6> typeUsed{};
-  std::int64_t nextReal = kFirstSpringReal;
+  std::int64_t nextReal = ctx.lastRealSet + 1;
   for (const PointSpring& s : b.pointSprings) {
     if (!Omission(ctx, s).empty()) continue;
     const auto p = static_cast<size_t>(s.property);
@@ -69,7 +68,8 @@ void WriteSprings(CurrentContext& ctx) {
                                         AsciiText(b.springProperties[p].name), kLabels[f]});
 
   std::vector<Mention> omitted;
-  std::int64_t ground = static_cast<std::int64_t>(b.joints.size()) + static_cast<std::int64_t>(b.members.size());
+  ctx.lastRealSet = nextReal - 1;
+  std::int64_t& ground = ctx.lastKeypoint;
   for (const PointSpring& s : b.pointSprings) {
     if (const std::string_view why = Omission(ctx, s); !why.empty()) {
       omitted.push_back({s.pointName, s.line});

@@ -7,8 +7,10 @@
 // member k is joints.size() + Number(k). Springs: element types 3 to 8
 // are COMBIN14 in UX, UY, UZ, ROTX, ROTY, ROTZ; real sets from 2 hold their
 // stiffnesses (set 1, which lines and areas take by default, stays
-// undefined); the ground keypoint of spring element e (from 1) is
-// joints.size() + members.size() + e.
+// undefined); each spring element has a ground keypoint of its own after
+// the orientation keypoints. Element type 9 is MASS21 for the diaphragms'
+// master nodes, 10 MASS21 for the point masses. Keypoints and real sets
+// beyond these are numbered on from CurrentContext's last ones.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -20,7 +22,10 @@
 namespace corvane::current {
 
 struct CurrentContext : ExportContext {
-  CurrentContext(const Building& b, const StreamOptions& o, LogSink& l) : ExportContext(b, l), options(o) {}
+  CurrentContext(const Building& b, const StreamOptions& o, LogSink& l)
+      : ExportContext(b, l),
+        options(o),
+        lastKeypoint(static_cast<std::int64_t>(b.joints.size()) + static_cast<std::int64_t>(b.members.size())) {}
 
   const StreamOptions& options;
   // Whether frame section k has a SECTYPE (WriteBeamSections fills it).
@@ -34,6 +39,13 @@ struct CurrentContext : ExportContext {
   std::int64_t linesDrawn = 0;
   // The line of member k, 0 when it has none (WriteMembers fills it).
   std::vector<std::int64_t> memberLine;
+  // The highest keypoint number and real set number given so far: blocks
+  // that add keypoints or real sets take the next ones. Keypoints from 1 to
+  // joints.size() + members.size() are the joints' and the orientation
+  // keypoints; real set 1 is the one lines and areas take by default and
+  // stays undefined.
+  std::int64_t lastKeypoint;
+  std::int64_t lastRealSet = 1;
   // What the blocks could not write, as their warning lines said it.
   Warnings warnings;
 
