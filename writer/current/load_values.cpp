@@ -93,11 +93,17 @@ void AddShell(const CurrentContext& ctx, const UniformLoad& load, PatternLoads& 
   const bool square = Length(inPlane) <= 1e-9 * std::fabs(load.value);
   if (square) p.areaPressures[load.element] += -normalPart;
   else lumped.push_back({s.name, load.line});
-  // Each triangle's share at each of its corners: a third.
+  // Each triangle's share at each of its corners: a third, scaled so that
+  // the shares make up the area (a warped quadrilateral's triangles do not).
   const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  double triangleAreas[2] = {0, 0};
   for (int t = 0; t < n - 2; ++t) {
     const Vector3& a = corners[triangles[t][0]];
-    const double share = Length(Cross(Minus(corners[triangles[t][1]], a), Minus(corners[triangles[t][2]], a))) / 6;
+    triangleAreas[t] = Length(Cross(Minus(corners[triangles[t][1]], a), Minus(corners[triangles[t][2]], a))) / 2;
+  }
+  const double scale = area / (triangleAreas[0] + triangleAreas[1]);
+  for (int t = 0; t < n - 2; ++t) {
+    const double share = triangleAreas[t] * scale / 3;
     for (int c : triangles[t]) {
       const std::int32_t joint = s.joints[static_cast<size_t>(c)];
       p.downward[joint] += -force.z * share;

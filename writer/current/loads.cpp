@@ -30,7 +30,7 @@ void WriteStep(CurrentContext& ctx, size_t p, const PatternLoads& loads, std::ve
     ctx.Out("FKDELE,ALL,ALL");
   }
   const double acceleration = kGravity * pattern.selfWeight;
-  ctx.Out("ACEL,0,0,%0.6E", {std::isfinite(acceleration) ? acceleration : 0.0});
+  ctx.Out("ACEL,0,0,%0.9E", {std::isfinite(acceleration) ? acceleration : 0.0});
   const std::vector<Member>& members = ctx.building.members;
   for (const auto& [member, pressures] : loads.beamPressures) {
     if (!Written(pressures[0]) && !Written(pressures[1]) && !Written(pressures[2])) continue;
@@ -39,15 +39,15 @@ void WriteStep(CurrentContext& ctx, size_t p, const PatternLoads& loads, std::ve
     ctx.Out("ESLL,S");
     for (size_t key = 0; key < 3; ++key)
       if (Written(pressures[key]))
-        ctx.Out("SFBEAM,ALL,%D,PRES,%0.6E", {static_cast<std::int32_t>(key + 1), pressures[key]});
+        ctx.Out("SFBEAM,ALL,%D,PRES,%0.9E", {static_cast<std::int32_t>(key + 1), pressures[key]});
   }
   if (!loads.beamPressures.empty()) ctx.Out("ALLSEL");
   for (const auto& [joint, forces] : loads.keypointForces)
     for (size_t f = 0; f < 6; ++f)
-      if (Written(forces[f])) ctx.Out("FK,%D,%S,%0.6E", {Number(joint), kForceLabels[f], forces[f]});
+      if (Written(forces[f])) ctx.Out("FK,%D,%S,%0.9E", {Number(joint), kForceLabels[f], forces[f]});
   for (const auto& [shell, pressure] : loads.areaPressures)
     if (Written(pressure))
-      ctx.Out("SFA,%D,2,PRES,%0.6E  ! %S",
+      ctx.Out("SFA,%D,2,PRES,%0.9E  ! %S",
               {ctx.shellArea[static_cast<size_t>(shell)], pressure,
                AsciiText(ctx.building.shells[static_cast<size_t>(shell)].name, 60)});
   ctx.Out("ALLSEL");

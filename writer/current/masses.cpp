@@ -74,7 +74,7 @@ void WriteMasses(CurrentContext& ctx) {
       continue;
     }
     ++real;
-    ctx.Out("R,%D,%0.6E,%0.6E,%0.6E,0,0,0", {real, mass, mass, source.lateralOnly ? 0.0 : mass});
+    ctx.Out("R,%D,%0.9E,%0.9E,%0.9E,0,0,0", {real, mass, mass, source.lateralOnly ? 0.0 : mass});
     ctx.Out("KSEL,S,KP,,%D", {Number(joint)});
     ctx.Out("KATT,,%D,%D", {real, kMassType});
     ctx.Out("KMESH,%D", {Number(joint)});

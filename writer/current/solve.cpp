@@ -62,7 +62,7 @@ void WriteSolveBlock(CurrentContext& ctx) {
       ctx.Out("LCZERO");
       for (size_t p = 0; p < factors.size(); ++p) {
         if (factors[p] == 0) continue;
-        ctx.Out("LCFACT,%D,%0.6E", {static_cast<std::int64_t>(p + 1), factors[p]});
+        ctx.Out("LCFACT,%D,%0.9E", {static_cast<std::int64_t>(p + 1), factors[p]});
         ctx.Out("LCOPER,ADD,%D", {static_cast<std::int64_t>(p + 1)});
       }
       ctx.Out("LCWRITE,%D", {next});
