@@ -362,6 +362,35 @@ TEST(Loads, Version9StaticLoadsCombinationsAndMassOptions) {
   EXPECT_EQ(b.members[0].liveLoad, 2);
 }
 
+// Combinations that name the one before many times over, and one that names
+// itself: a combination expands to a bounded number of terms, and what is
+// beyond is no linear combination.
+TEST(Loads, CombinationsOfCombinationsExpandToBoundedTerms) {
+  std::string e2k = kLoadedBuilding;
+  std::string combinations = "$ LOAD COMBINATIONS\n  COMBO \"K0\"  TYPE \"Linear Add\"\n"
+                             "  COMBO \"K0\"  LOADCASE \"DEAD\"  SF 1\n";
+  for (int k = 1; k <= 12; ++k) {
+    const std::string name = "\"K" + std::to_string(k) + "\"";
+    combinations += "  COMBO " + name + "  TYPE \"Linear Add\"\n";
+    for (int n = 0; n < 10; ++n) combinations += "  COMBO " + name + "  LOADCOMBO \"K" + std::to_string(k - 1) + "\"  SF 1\n";
+  }
+  combinations += "  COMBO \"SELF\"  TYPE \"Linear Add\"\n  COMBO \"SELF\"  LOADCOMBO \"SELF\"  SF 1\n\n";
+  e2k.replace(e2k.find("$ LOAD COMBINATIONS"), e2k.find("$ END OF MODEL FILE") - e2k.find("$ LOAD COMBINATIONS"),
+              combinations);
+  const Written w = Write(e2k);
+  EXPECT_EQ(w.apdl.problems, std::vector<std::string>{});
+  // K0 to K3 (1000 terms) are linear: load cases 5 to 8, K3 = 1000 DEAD.
+  std::vector<std::string> written;
+  for (const std::string& command : w.apdl.solveBlock)
+    if (command.starts_with("LCWRITE") || command.starts_with("LCFACT")) written.push_back(command);
+  EXPECT_EQ(written, (std::vector<std::string>{"LCFACT,1,1.00000000E+000", "LCWRITE,5", "LCFACT,1,1.00000000E+001",
+                                               "LCWRITE,6", "LCFACT,1,1.00000000E+002", "LCWRITE,7",
+                                               "LCFACT,1,1.00000000E+003", "LCWRITE,8"}));
+  const Warning* notLinear = Find(w.warnings, "combination-not-linear");
+  ASSERT_NE(notLinear, nullptr);
+  EXPECT_EQ(notLinear->count, 10);  // K4 to K12 and SELF
+}
+
 // Loads in the file's units become kN and m: 1000 kgf/m is 9.80665 kN/m.
 TEST(Loads, LoadsAreConvertedToKilonewtonsAndMetres) {
   std::string e2k = kLoadedBuilding;

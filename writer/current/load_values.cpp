@@ -171,12 +171,18 @@ bool SameLetters(std::string_view a, std::string_view b) {
 }
 
 // Combinations in combinations nest at most this deep (a loop of them
-// goes no deeper either).
+// goes no deeper either), and one combination expands to at most this many
+// terms: combinations that name others several times over would otherwise
+// take time growing with the power of their depth.
 constexpr int kDeepest = 16;
+constexpr int kMostTerms = 10000;
 
-std::string AddFactors(const Building& b, std::int32_t c, double scale, std::vector<double>& factors, int depth) {
+std::string AddFactors(const Building& b, std::int32_t c, double scale, std::vector<double>& factors, int depth,
+                       int& terms) {
   const LoadCombination& combination = b.combinations[static_cast<size_t>(c)];
   if (depth > kDeepest) return "combinations nested too deep";
+  terms += static_cast<int>(combination.cases.size() + combination.combinations.size());
+  if (terms > kMostTerms) return "more than 10000 terms";
   if (!SameLetters(combination.type, "Linear Add") && !SameLetters(combination.type, "ADD"))
     return "of type " + combination.type;
   for (const LoadFactor& term : combination.cases) {
@@ -190,7 +196,8 @@ std::string AddFactors(const Building& b, std::int32_t c, double scale, std::vec
   }
   for (const LoadFactor& term : combination.combinations) {
     if (term.index == kNone) return "no combination " + term.name;
-    if (std::string why = AddFactors(b, term.index, scale * term.factor, factors, depth + 1); !why.empty()) return why;
+    if (std::string why = AddFactors(b, term.index, scale * term.factor, factors, depth + 1, terms); !why.empty())
+      return why;
   }
   return "";
 }
@@ -199,7 +206,8 @@ std::string AddFactors(const Building& b, std::int32_t c, double scale, std::vec
 
 std::string LinearFactors(const Building& building, std::int32_t c, std::vector<double>& factors) {
   factors.assign(building.loadPatterns.size(), 0);
-  return AddFactors(building, c, 1, factors, 0);
+  int terms = 0;
+  return AddFactors(building, c, 1, factors, 0, terms);
 }
 
 }  // namespace corvane::current

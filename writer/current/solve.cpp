@@ -67,12 +67,13 @@ void WriteSolveBlock(CurrentContext& ctx) {
       }
       ctx.Out("LCWRITE,%D", {next});
     }
-    ctx.Out("FINISH");
   } else {
     for (const LoadCombination& combination : b.combinations) beyond.push_back({combination.name, combination.line});
     ctx.Out("! more than %D load steps: no load cases for the combinations", {kLoadCases});
   }
   ctx.Out("*ENDIF");
+  // The stream ends at the Begin level either way.
+  ctx.Out("FINISH");
   Warn(ctx, "combination-beyond-load-cases", beyond);
 }
 
