@@ -37,10 +37,9 @@ void WriteMasses(CurrentContext& ctx) {
   const MassSource& source = b.massSource;
   if (!source.given) return;
   ctx.Log("(13)生成质量");
-  if (std::fabs(OwnMassFactor(b) - 1) > 1e-9) {
-    const std::string name = source.name.empty() ? std::string("MASSOPTIONS") : source.name;
-    Warn(ctx, "mass-own-weight-differs", {{name, source.line}});
-  }
+  // A version 9 file's mass options have no name.
+  const std::string name = source.name.empty() ? std::string("MASSOPTIONS") : source.name;
+  if (std::fabs(OwnMassFactor(b) - 1) > 1e-9) Warn(ctx, "mass-own-weight-differs", {{name, source.line}});
   if (!source.loads || source.patterns.empty()) return;
   std::vector<Mention> unused, unusedToo;
   const std::vector<PatternLoads> loads = LoadsByPattern(ctx, unused, unusedToo);
@@ -51,7 +50,7 @@ void WriteMasses(CurrentContext& ctx) {
   }
   ctx.Out("");
   ctx.Out("! Masses of the mass source %S (t): the loads of its patterns / 9.80665 at the joints,",
-          {AsciiText(source.name, 60)});
+          {AsciiText(name, 60)});
   ctx.Out("! as MASS21 point masses%S; the elements' own mass is in their density (MP,DENS).",
           {source.lateralOnly ? std::string_view(" in UX and UY only (lateral)") : std::string_view(" in UX, UY, UZ")});
   ctx.Out("! ACEL weighs these masses too: the solve block sets them to 0 before the static solution.");
