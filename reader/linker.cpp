@@ -9,6 +9,7 @@
 #include "text/arithmetic.h"
 #include "text/format.h"
 #include "text/numbers.h"
+#include "text/tokenizer.h"
 
 namespace corvane {
 namespace {
@@ -447,8 +448,8 @@ void Linker::EndShells() {
   Log(Format("导入墙板单元信息 NShell = %D", {static_cast<std::int32_t>(building_.shells.size())}));
 }
 
-// Sets the dead or live load of every member or shell with the load's object
-// and story names; a later load replaces an earlier one.
+// Indexes the members or shells by their names and their stories' names,
+// once, when the first load names them.
 template <class Element>
 void Linker::IndexLoads(const std::vector<Element>& elements, LoadIndex& index, bool& indexed) {
   if (indexed) return;
@@ -460,6 +461,8 @@ void Linker::IndexLoads(const std::vector<Element>& elements, LoadIndex& index, 
   indexed = true;
 }
 
+// Sets the dead or live load of every member or shell with the load's object
+// and story names; a later load replaces an earlier one.
 template <class Element>
 void Linker::AddLoad(const ParsedLoad& load, std::vector<Element>& elements, LoadIndex& index, LoadIndex::Hint& hint,
                      bool& indexed) {
@@ -485,13 +488,14 @@ void Ignore(Building& b, std::string_view objectName, std::int32_t line, std::st
 }
 
 // The load's kind, direction and value when the stream carries it as a
-// uniform load; otherwise why not.
+// uniform load; otherwise why not. Its pattern is named as the patterns'
+// names are kept, without blanks.
 std::string UniformLoadOf(const ParsedObjectLoad& load, UniformLoad& uniform) {
   if (load.type != "UNIFF") return load.type.empty() ? std::string("no load type") : std::string(load.type);
   if (!TakeLoadDirection(load.direction, uniform.direction)) return "direction " + std::string(load.direction);
   if (!TakeLoadNumber(load.value, uniform.value)) return "no value";
   uniform.line = load.line;
-  uniform.patternName = std::string(load.pattern);
+  uniform.patternName = StripQuotes(load.pattern);
   return "";
 }
 
@@ -526,7 +530,7 @@ void Linker::AddJointLoad(const ParsedObjectLoad& load) {
   JointLoad joint;
   joint.pointName = std::string(load.objectName);
   joint.line = load.line;
-  joint.patternName = std::string(load.pattern);
+  joint.patternName = StripQuotes(load.pattern);
   for (size_t f = 0; f < 6; ++f) {
     if (!load.forces[f].empty() && !TakeLoadNumber(load.forces[f], joint.forces[f]))
       return Ignore(building_, load.objectName, load.line, "no value");

@@ -22,7 +22,8 @@ constexpr double g = 9.80665;
 // Two stories on four points 6 m by 5 m apart: columns on every point, beams
 // B1 (along X) and B2 (along Y), a brace D1 from point 1 below to point 3
 // above, floors F1 and a wall W1 between points 1 and 2 on S1; a load of
-// every kind, some of them not carried.
+// every kind, some of them not carried. The pattern "S DL" is SDL, names
+// being kept without their blanks, wherever the file names it.
 constexpr const char* kLoadedBuilding =
     "$ PROGRAM INFORMATION\n  PROGRAM  \"ETABS\"  VERSION \"20.2.0\"\n\n"
     "$ CONTROLS\n  UNITS  \"KN\"  \"M\"  \"C\"\n\n"
@@ -66,7 +67,7 @@ constexpr const char* kLoadedBuilding =
     "  LOADPATTERN \"DEAD\"  TYPE  \"Dead\"  SELFWEIGHT  1\n"
     "  LOADPATTERN \"LIVE\"  TYPE  \"Live\"  SELFWEIGHT  0\n"
     "  LOADPATTERN \"WIND\"  TYPE  \"Wind\"  SELFWEIGHT  0\n"
-    "  LOADPATTERN \"SDL\"  TYPE  \"Super Dead\"  SELFWEIGHT  0.5\n"
+    "  LOADPATTERN \"S DL\"  TYPE  \"Super Dead\"  SELFWEIGHT  0.5\n"
     "  WIND \"WIND\"  \"ASCE 7-16\"  EXPOSUREFROM \"DIAPHRAGMS\"  ANG 0\n\n"
     "$ POINT OBJECT LOADS\n"
     "  POINTLOAD  \"3\"  \"S2\"  TYPE \"FORCE\"  LC \"LIVE\"  FX 10  FZ -20  MY 5\n"
@@ -83,7 +84,7 @@ constexpr const char* kLoadedBuilding =
     "$ SHELL OBJECT LOADS\n"
     "  AREALOAD  \"F1\"  \"S1\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL 3\n"
     "  AREALOAD  \"F1\"  \"S2\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"LIVE\"  FVAL 2\n"
-    "  SHELLUNIFORMLOAD  \"F1\"  \"S2\"  TYPE \"UNIFF\"  DIR \"Z\"  LC \"SDL\"  FVAL -1.5\n"
+    "  SHELLUNIFORMLOAD  \"F1\"  \"S2\"  TYPE \"UNIFF\"  DIR \"Z\"  LC \"S DL\"  FVAL -1.5\n"
     "  AREALOAD  \"W1\"  \"S1\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"SDL\"  FVAL 4\n"
     "  AREALOAD  \"W1\"  \"S1\"  TYPE \"UNIFF\"  DIR \"Y\"  LC \"WIND\"  FVAL 1\n\n"
     "$ MASS SOURCE\n"
