@@ -55,7 +55,8 @@ void WriteMasses(CurrentContext& ctx) {
           {source.lateralOnly ? std::string_view(" in UX and UY only (lateral)") : std::string_view(" in UX, UY, UZ")});
   ctx.Out("! ACEL weighs these masses too: the solve block sets them to 0 before the static solution.");
   for (const LoadFactor& f : source.patterns)
-    ctx.Out("!   %S x %0.6E", {AsciiText(f.name, 60), f.factor});
+    ctx.Out("!   %S x %0.6E%S", {AsciiText(f.name, 60), f.factor,
+                                  std::string_view(f.index == kNone ? ": no load pattern of that name" : "")});
   ctx.Out("ET,%D,MASS21", {kMassType});
   ctx.Out("KEYOPT,%D,3,0", {kMassType});
   std::vector<Mention> notPositive;
