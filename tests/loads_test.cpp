@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "reader/load_lines.h"
 #include "tests/apdl_reader.h"
 #include "tests/test_support.h"
 #include "writer/export.h"
@@ -390,6 +391,43 @@ TEST(Loads, CombinationsOfCombinationsExpandToBoundedTerms) {
   const Warning* notLinear = Find(w.warnings, "combination-not-linear");
   ASSERT_NE(notLinear, nullptr);
   EXPECT_EQ(notLinear->count, 10);  // K4 to K12 and SELF
+}
+
+// The mass source, line after line: what it includes and whether it is
+// lateral only.
+TEST(Loads, MassSourceLines) {
+  const struct Case {
+    std::vector<const char*> lines;
+    bool elements, loads, lateralOnly;
+    std::vector<std::string> patterns;
+  } cases[] = {
+      {{"MASSOPTIONS  GRAVITY 9.80665  SOURCE \"MASS\"  LATERALONLY \"YES\""}, true, false, true, {}},
+      {{"MASSOPTIONS  SOURCE \"LOADS\"  LATERALONLY \"NO\"", "MASSOPTIONS  LOAD \"DEAD\"  SF 1"},
+       false, true, false, {"DEAD"}},
+      {{"MASSOPTIONS  SOURCE \"MASS AND LOADS\"", "MASSOPTIONS  LOAD \"LIVE\"  SF 0.25"}, true, true, false, {"LIVE"}},
+      // The default source wins over one before it; its loads only.
+      {{"MASSSOURCE  \"A\"  INCLUDEELEMENTS \"No\"  INCLUDELOADS \"Yes\"  ISDEFAULT \"No\"",
+        "MASSSOURCE  \"B\"  INCLUDEELEMENTS \"Yes\"  INCLUDELOADS \"Yes\"  INCLUDEVERTICALMASS \"Yes\"  ISDEFAULT \"Yes\"",
+        "MASSSOURCELOAD  \"A\"  \"DEAD\"  1", "MASSSOURCELOAD  \"B\"  \"Dead (Super)\"  1"},
+       true, true, false, {"Dead(Super)"}},
+      // No source marked default: the first.
+      {{"MASSSOURCE  \"A\"  INCLUDEELEMENTS \"No\"  INCLUDELOADS \"Yes\"  INCLUDEVERTICALMASS \"No\"",
+        "MASSSOURCE  \"B\"  INCLUDEELEMENTS \"Yes\"  INCLUDELOADS \"No\"", "MASSSOURCELOAD  \"A\"  \"DEAD\"  1.5"},
+       false, true, true, {"DEAD"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    MassSource source;
+    std::int32_t line = 0;
+    for (const char* text : c.lines) TakeMassSourceLine(source, KeywordLine(text), ++line);
+    EXPECT_TRUE(source.given);
+    EXPECT_EQ(source.elements, c.elements);
+    EXPECT_EQ(source.loads, c.loads);
+    EXPECT_EQ(source.lateralOnly, c.lateralOnly);
+    std::vector<std::string> patterns;
+    for (const LoadFactor& f : source.patterns) patterns.push_back(f.name);
+    EXPECT_EQ(patterns, c.patterns);
+  }
 }
 
 // Loads in the file's units become kN and m: 1000 kgf/m is 9.80665 kN/m.
