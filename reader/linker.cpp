@@ -505,7 +505,8 @@ template <class Element>
 void Linker::AddPatternLoad(const ParsedObjectLoad& load, std::vector<Element>& elements, LoadIndex& index,
                             LoadIndex::Hint& hint, bool& indexed, std::vector<UniformLoad>& loads) {
   UniformLoad uniform;
-  if (std::string why = UniformLoadOf(load, uniform); !why.empty()) return Ignore(building_, load.objectName, load.line, why);
+  if (std::string why = UniformLoadOf(load, uniform); !why.empty())
+    return Ignore(building_, load.objectName, load.line, std::move(why));
   IndexLoads(elements, index, indexed);
   bool found = false;
   index.ForEach({load.objectName, load.storyName}, [&](std::int32_t number) {
@@ -526,7 +527,8 @@ void Linker::AddShellPatternLoad(const ParsedObjectLoad& load) {
 
 void Linker::AddJointLoad(const ParsedObjectLoad& load) {
   if (load.type != "FORCE")
-    return Ignore(building_, load.objectName, load.line, load.type.empty() ? std::string("no load type") : std::string(load.type));
+    return Ignore(building_, load.objectName, load.line,
+                  load.type.empty() ? std::string("no load type") : std::string(load.type));
   JointLoad joint;
   joint.pointName = std::string(load.objectName);
   joint.line = load.line;
@@ -537,7 +539,8 @@ void Linker::AddJointLoad(const ParsedObjectLoad& load) {
   }
   bool named = false;
   joint.joint = AssignedJoint(load.objectName, load.storyName, named);
-  if (!named || joint.joint == kNone) return Ignore(building_, load.objectName, load.line, "no such point on that story");
+  if (!named || joint.joint == kNone)
+    return Ignore(building_, load.objectName, load.line, "no such point on that story");
   building_.jointLoads.push_back(std::move(joint));
 }
 
@@ -559,8 +562,10 @@ void Linker::LinkLoads() {
       return load.pattern == kNone;
     });
   };
-  keep(b.memberLoads, [&](const UniformLoad& l) { return std::string_view(b.members[static_cast<size_t>(l.element)].name); });
-  keep(b.shellLoads, [&](const UniformLoad& l) { return std::string_view(b.shells[static_cast<size_t>(l.element)].name); });
+  keep(b.memberLoads,
+       [&](const UniformLoad& l) { return std::string_view(b.members[static_cast<size_t>(l.element)].name); });
+  keep(b.shellLoads,
+       [&](const UniformLoad& l) { return std::string_view(b.shells[static_cast<size_t>(l.element)].name); });
   keep(b.jointLoads, [](const JointLoad& l) { return std::string_view(l.pointName); });
   for (LoadCase& loadCase : b.loadCases)
     for (LoadFactor& f : loadCase.patterns) f.index = Found(patterns.Last(f.name));

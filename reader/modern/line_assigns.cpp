@@ -122,7 +122,8 @@ void ReadLoadDefinitions(Reader& r) {
     const Body body = r.Find(header);
     for (size_t i = body.first; i < body.end; ++i) take(r.Split(i), static_cast<std::int32_t>(i + 1));
   };
-  each("$ LOAD PATTERNS", [&](const KeywordLine& w, std::int32_t line) { TakeLoadPatternLine(b.loadPatterns, w, line); });
+  each("$ LOAD PATTERNS",
+       [&](const KeywordLine& w, std::int32_t line) { TakeLoadPatternLine(b.loadPatterns, w, line); });
   each("$ LOAD CASES", [&](const KeywordLine& w, std::int32_t line) { TakeLoadCaseLine(b.loadCases, w, line); });
   each("$ LOAD COMBINATIONS",
        [&](const KeywordLine& w, std::int32_t line) { TakeCombinationLine(b.combinations, w, line); });

@@ -114,10 +114,12 @@ void EachLine(Reader& r, std::string_view header, Take take) {
 // then every name the loads give is resolved.
 void ReadLoadDefinitions(Reader& r) {
   Building& b = r.link.building();
-  EachLine(r, "$ STATIC LOADS", [&](const KeywordLine& w, std::int32_t line) { TakeLoadPatternLine(b.loadPatterns, w, line); });
+  EachLine(r, "$ STATIC LOADS",
+           [&](const KeywordLine& w, std::int32_t line) { TakeLoadPatternLine(b.loadPatterns, w, line); });
   EachLine(r, "$ LOAD COMBINATIONS",
            [&](const KeywordLine& w, std::int32_t line) { TakeCombinationLine(b.combinations, w, line); });
-  EachLine(r, "$ ANALYSIS OPTIONS", [&](const KeywordLine& w, std::int32_t line) { TakeMassSourceLine(b.massSource, w, line); });
+  EachLine(r, "$ ANALYSIS OPTIONS",
+           [&](const KeywordLine& w, std::int32_t line) { TakeMassSourceLine(b.massSource, w, line); });
   r.link.At(0);
   r.link.LinkLoads();
 }

@@ -142,7 +142,8 @@ std::vector<PatternLoads> LoadsByPattern(const CurrentContext& ctx, std::vector<
                                          std::vector<Mention>& lumped) {
   const Building& b = ctx.building;
   std::vector<PatternLoads> patterns(b.loadPatterns.size());
-  for (const UniformLoad& load : b.memberLoads) AddMember(ctx, load, patterns[static_cast<size_t>(load.pattern)], notCarried);
+  for (const UniformLoad& load : b.memberLoads)
+    AddMember(ctx, load, patterns[static_cast<size_t>(load.pattern)], notCarried);
   for (const UniformLoad& load : b.shellLoads)
     AddShell(ctx, load, patterns[static_cast<size_t>(load.pattern)], notCarried, lumped);
   for (const JointLoad& load : b.jointLoads) {
