@@ -204,6 +204,97 @@ inline bool HasSectionData(SectionShape shape) {
   }
 }
 
+// Where a uniform load acts: down (gravity), along a global axis, or along
+// a local axis of the member or shell it is on.
+enum class LoadDirection : std::int32_t { kGravity, kX, kY, kZ, kLocal1, kLocal2, kLocal3 };
+
+// A load pattern: one load step of the analysis-ready stream. Its self
+// weight multiplier scales the weight of every element.
+struct LoadPattern {
+  std::string name;
+  std::int32_t line = 0;  // in the file, from 1
+  std::string type;       // as the file names it: "Dead", "Live", "WIND", ...
+  double selfWeight = 0;
+  // The file generates lateral loads for it (wind or seismic): the line of
+  // that definition, 0 when there is none.
+  std::int32_t autoLoadLine = 0;
+};
+
+// A uniform load on a member (kN/m) or a shell (kN/m^2) in one pattern,
+// along its direction (downward for kGravity); one record per member or
+// shell the load line names. Several loads on one element in one pattern
+// add up.
+struct UniformLoad {
+  std::int32_t line = 0;  // in the file, from 1
+  std::int32_t element = kNone;  // member or shell index
+  std::int32_t pattern = kNone;
+  std::string patternName;
+  LoadDirection direction = LoadDirection::kGravity;
+  double value = 0;
+};
+
+// Forces (kN) and moments (kN m) at a joint in one pattern, along the
+// global axes in the order FX, FY, FZ, MX, MY, MZ.
+struct JointLoad {
+  std::string pointName;
+  std::int32_t line = 0;  // in the file, from 1
+  std::int32_t joint = kNone;
+  std::int32_t pattern = kNone;
+  std::string patternName;
+  std::array<double, 6> forces{};
+};
+
+// A load line the building does not keep as a load (a trapezoidal,
+// temperature or projected load, a displacement, a load on nothing): what
+// the analysis-ready stream names in its warnings.
+struct IgnoredLoad {
+  std::string objectName;
+  std::int32_t line = 0;  // in the file, from 1
+  std::string why;        // "TRAPF", "unknown pattern", ...
+};
+
+// A factor on a named load pattern, load case or combination; `index`
+// the record of that name (kNone when there is none).
+struct LoadFactor {
+  std::string name;
+  double factor = 0;
+  std::int32_t index = kNone;
+};
+
+// A load case: its analysis type and, for a static case, the patterns it
+// applies with their factors. A version 9 file names no load cases: each of
+// its load patterns is a linear static case of its own name.
+struct LoadCase {
+  std::string name;
+  std::int32_t line = 0;  // of its first line in the file, from 1
+  std::string type;       // "Linear Static", "Modal - Eigen", "Response Spectrum", ...
+  std::vector<LoadFactor> patterns;
+};
+
+// A load combination: its type ("Linear Add", "Envelope", "ADD", ...) and
+// the load cases and other combinations it combines with their factors.
+struct LoadCombination {
+  std::string name;
+  std::int32_t line = 0;  // of its first line in the file, from 1
+  std::string type;
+  std::vector<LoadFactor> cases;
+  std::vector<LoadFactor> combinations;
+};
+
+// Where the building's mass comes from, as the file's default mass source
+// says (the newer layout's MASSSOURCE, version 9's MASSOPTIONS).
+struct MassSource {
+  bool given = false;      // the file names a mass source
+  std::string name;
+  std::int32_t line = 0;   // in the file, from 1
+  bool elements = true;    // the elements' own mass
+  bool addedMass = true;   // masses assigned to joints, lines and areas
+  bool loads = false;      // the loads of `patterns`, divided by g
+  bool lateralOnly = false;
+  bool markedDefault = false;  // the file marks it as its default source
+  std::vector<LoadFactor> patterns;
+};
+
 struct Building {
   std::vector<Story> stories;
   std::vector<Material> materials;
@@ -216,6 +307,16 @@ struct Building {
   std::vector<ShellProperty> shellProperties;
   std::vector<Member> members;
   std::vector<Shell> shells;
+  // Load patterns, their loads, load cases, combinations and the mass
+  // source: what the analysis-ready stream writes as load steps and masses.
+  // A load's pattern is resolved by name once the whole file is read.
+  std::vector<LoadPattern> loadPatterns;
+  std::vector<UniformLoad> memberLoads, shellLoads;
+  std::vector<JointLoad> jointLoads;
+  std::vector<IgnoredLoad> ignoredLoads;
+  std::vector<LoadCase> loadCases;
+  std::vector<LoadCombination> combinations;
+  MassSource massSource;
   // The counts of the line and area objects the file defines.
   std::int32_t lineObjects = 0, areaObjects = 0;
 

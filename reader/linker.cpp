@@ -9,6 +9,7 @@
 #include "text/arithmetic.h"
 #include "text/format.h"
 #include "text/numbers.h"
+#include "text/tokenizer.h"
 
 namespace corvane {
 namespace {
@@ -447,19 +448,25 @@ void Linker::EndShells() {
   Log(Format("导入墙板单元信息 NShell = %D", {static_cast<std::int32_t>(building_.shells.size())}));
 }
 
+// Indexes the members or shells by their names and their stories' names,
+// once, when the first load names them.
+template <class Element>
+void Linker::IndexLoads(const std::vector<Element>& elements, LoadIndex& index, bool& indexed) {
+  if (indexed) return;
+  index.Reset(static_cast<std::int32_t>(elements.size()));
+  for (size_t k = 0; k < elements.size(); ++k) {
+    const Element& e = elements[k];
+    index.Add({e.name, building_.stories[static_cast<size_t>(e.story)].name}, static_cast<std::int32_t>(k + 1));
+  }
+  indexed = true;
+}
+
 // Sets the dead or live load of every member or shell with the load's object
 // and story names; a later load replaces an earlier one.
 template <class Element>
 void Linker::AddLoad(const ParsedLoad& load, std::vector<Element>& elements, LoadIndex& index, LoadIndex::Hint& hint,
                      bool& indexed) {
-  if (!indexed) {
-    index.Reset(static_cast<std::int32_t>(elements.size()));
-    for (size_t k = 0; k < elements.size(); ++k) {
-      const Element& e = elements[k];
-      index.Add({e.name, building_.stories[static_cast<size_t>(e.story)].name}, static_cast<std::int32_t>(k + 1));
-    }
-    indexed = true;
-  }
+  IndexLoads(elements, index, indexed);
   index.ForEach({load.objectName, load.storyName}, [&](std::int32_t number) {
     Element& e = elements[static_cast<size_t>(Found(number))];
     (load.dead ? e.deadLoad : e.liveLoad) = ReadReal(load.value);
@@ -472,6 +479,101 @@ void Linker::AddMemberLoad(const ParsedLoad& load) {
 
 void Linker::AddShellLoad(const ParsedLoad& load) {
   AddLoad(load, building_.shells, shellLoads_, shellLoadHint_, shellLoadsIndexed_);
+}
+
+namespace {
+
+void Ignore(Building& b, std::string_view objectName, std::int32_t line, std::string why) {
+  b.ignoredLoads.push_back({std::string(objectName), line, std::move(why)});
+}
+
+// The load's kind, direction and value when the stream carries it as a
+// uniform load; otherwise why not. Its pattern is named as the patterns'
+// names are kept, without blanks.
+std::string UniformLoadOf(const ParsedObjectLoad& load, UniformLoad& uniform) {
+  if (load.type != "UNIFF") return load.type.empty() ? std::string("no load type") : std::string(load.type);
+  if (!TakeLoadDirection(load.direction, uniform.direction)) return "direction " + std::string(load.direction);
+  if (!TakeLoadNumber(load.value, uniform.value)) return "no value";
+  uniform.line = load.line;
+  uniform.patternName = StripQuotes(load.pattern);
+  return "";
+}
+
+}  // namespace
+
+template <class Element>
+void Linker::AddPatternLoad(const ParsedObjectLoad& load, std::vector<Element>& elements, LoadIndex& index,
+                            LoadIndex::Hint& hint, bool& indexed, std::vector<UniformLoad>& loads) {
+  UniformLoad uniform;
+  if (std::string why = UniformLoadOf(load, uniform); !why.empty())
+    return Ignore(building_, load.objectName, load.line, std::move(why));
+  IndexLoads(elements, index, indexed);
+  bool found = false;
+  index.ForEach({load.objectName, load.storyName}, [&](std::int32_t number) {
+    uniform.element = Found(number);
+    loads.push_back(uniform);
+    found = true;
+  }, hint);
+  if (!found) Ignore(building_, load.objectName, load.line, "no such object on that story");
+}
+
+void Linker::AddMemberPatternLoad(const ParsedObjectLoad& load) {
+  AddPatternLoad(load, building_.members, memberLoads_, memberLoadHint_, memberLoadsIndexed_, building_.memberLoads);
+}
+
+void Linker::AddShellPatternLoad(const ParsedObjectLoad& load) {
+  AddPatternLoad(load, building_.shells, shellLoads_, shellLoadHint_, shellLoadsIndexed_, building_.shellLoads);
+}
+
+void Linker::AddJointLoad(const ParsedObjectLoad& load) {
+  if (load.type != "FORCE")
+    return Ignore(building_, load.objectName, load.line,
+                  load.type.empty() ? std::string("no load type") : std::string(load.type));
+  JointLoad joint;
+  joint.pointName = std::string(load.objectName);
+  joint.line = load.line;
+  joint.patternName = StripQuotes(load.pattern);
+  for (size_t f = 0; f < 6; ++f) {
+    if (!load.forces[f].empty() && !TakeLoadNumber(load.forces[f], joint.forces[f]))
+      return Ignore(building_, load.objectName, load.line, "no value");
+  }
+  bool named = false;
+  joint.joint = AssignedJoint(load.objectName, load.storyName, named);
+  if (!named || joint.joint == kNone)
+    return Ignore(building_, load.objectName, load.line, "no such point on that story");
+  building_.jointLoads.push_back(std::move(joint));
+}
+
+void Linker::LinkLoads() {
+  Building& b = building_;
+  Warning unused;  // a name given twice: the last record decides, as for every name
+  const NameIndex patterns = IndexByName(b.loadPatterns, unused);
+  if (layout_ == FileLayout::kVersion9) {
+    for (const LoadPattern& pattern : b.loadPatterns)
+      b.loadCases.push_back({pattern.name, pattern.line, "Linear Static", {{pattern.name, 1}}});
+  }
+  const NameIndex cases = IndexByName(b.loadCases, unused);
+  const NameIndex combinations = IndexByName(b.combinations, unused);
+  // Loads in a pattern that is not defined are not kept.
+  const auto keep = [&](auto& loads, auto objectName) {
+    std::erase_if(loads, [&](auto& load) {
+      load.pattern = Found(patterns.Last(load.patternName));
+      if (load.pattern == kNone) Ignore(b, objectName(load), load.line, "no load pattern " + load.patternName);
+      return load.pattern == kNone;
+    });
+  };
+  keep(b.memberLoads,
+       [&](const UniformLoad& l) { return std::string_view(b.members[static_cast<size_t>(l.element)].name); });
+  keep(b.shellLoads,
+       [&](const UniformLoad& l) { return std::string_view(b.shells[static_cast<size_t>(l.element)].name); });
+  keep(b.jointLoads, [](const JointLoad& l) { return std::string_view(l.pointName); });
+  for (LoadCase& loadCase : b.loadCases)
+    for (LoadFactor& f : loadCase.patterns) f.index = Found(patterns.Last(f.name));
+  for (LoadCombination& combination : b.combinations) {
+    for (LoadFactor& f : combination.cases) f.index = Found(cases.Last(f.name));
+    for (LoadFactor& f : combination.combinations) f.index = Found(combinations.Last(f.name));
+  }
+  for (LoadFactor& f : b.massSource.patterns) f.index = Found(patterns.Last(f.name));
 }
 
 void Linker::EndMemberLoads() { Log("导入框架单元的荷载"); }

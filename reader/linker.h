@@ -18,6 +18,7 @@
 
 #include "model/building.h"
 #include "reader/lookup.h"
+#include "reader/load_lines.h"
 #include "reader/parsed.h"
 #include "text/log.h"
 
@@ -82,6 +83,19 @@ class Linker {
   void EndShells();
   void AddShellLoad(const ParsedLoad& load);
   void EndShellLoads();
+  // A load in a named pattern on the members, shells or joint of the
+  // object and story it names, one record for each (a joint load on the
+  // joint of the point on that level); a load of a kind the stream does not
+  // carry, or on nothing, is kept as ignored. Nothing is logged: the legacy
+  // stream's log stays as it was.
+  void AddMemberPatternLoad(const ParsedObjectLoad& load);
+  void AddShellPatternLoad(const ParsedObjectLoad& load);
+  void AddJointLoad(const ParsedObjectLoad& load);
+  // Once the patterns, load cases, combinations and mass source are in the
+  // building: resolves every name they and the loads give. A version 9 file
+  // gets a linear static load case for each of its patterns. A load whose
+  // pattern is not defined becomes an ignored load.
+  void LinkLoads();
 
   // Lines of the file the layout passed over, and what assigns and loads
   // give that the building does not keep (springs, diaphragms, offsets,
@@ -112,6 +126,11 @@ class Linker {
   };
   using LoadIndex = ChainIndex<NameAndStory, NameAndStoryHash>;
 
+  template <class Element>
+  void IndexLoads(const std::vector<Element>& elements, LoadIndex& index, bool& indexed);
+  template <class Element>
+  void AddPatternLoad(const ParsedObjectLoad& load, std::vector<Element>& elements, LoadIndex& index,
+                      LoadIndex::Hint& hint, bool& indexed, std::vector<UniformLoad>& loads);
   template <class Element>
   void AddLoad(const ParsedLoad& load, std::vector<Element>& elements, LoadIndex& index, LoadIndex::Hint& hint,
                bool& indexed);

@@ -19,6 +19,7 @@ void ReadSectionsInOrder(Reader& r) {
   ReadAreaAssigns(r);
   ReadAreaLoads(r);
   ReadPointLoads(r);
+  ReadLoadDefinitions(r);
 }
 
 }  // namespace corvane

@@ -107,6 +107,12 @@ void ConvertToKilonewtonMetre(Building& b, const FileUnits& units) {
     Scale(s.deadLoad, modulus);
     Scale(s.liveLoad, modulus);
   }
+  for (UniformLoad& l : b.memberLoads) Scale(l.value, lineLoad);
+  for (UniformLoad& l : b.shellLoads) Scale(l.value, modulus);
+  for (JointLoad& l : b.jointLoads) {
+    for (size_t f = 0; f < 3; ++f) Scale(l.forces[f], force);
+    for (size_t f = 3; f < 6; ++f) Scale(l.forces[f], force * length);
+  }
 }
 
 }  // namespace corvane

@@ -57,6 +57,11 @@ class Reader {
     }
     if (command.find('$') != std::string::npos) Problem("more than one command");
     const std::vector<std::string> f = Fields(command);
+    if (inSolve_ || (Upper(f[0]) == "*IF" && Upper(At(f, 1)) == "CVSOLVE")) {
+      m_.solveBlock.push_back(Upper(command));
+      inSolve_ = Upper(f[0]) != "*ENDIF";
+      return;
+    }
     try {
       Run(Upper(f[0]), f, comment);
     } catch (const Error& error) {
@@ -189,7 +194,11 @@ class Reader {
       }
     } else if (name == "AMESH") {
       m_.areasMeshed = true;
+    } else if (name == "ALLSEL") {
+      Select({"LSEL", "ALL"}, lines_, m_.lines.size(), "LINE");
+      elementLines_ = lines_;
     } else if (name == "ESLL" || name == "NSLK" || name == "ESLN") {
+      if (name == "ESLL") elementLines_ = lines_;
       if (Upper(At(f, 1)) != (name == "ESLN" ? "R" : "S")) Problem("a selection the reader does not know");
     } else if (name == "KSEL") {
       if (Upper(At(f, 1)) != "S" || Upper(At(f, 2)) != "KP") Problem("a selection the reader does not know");
@@ -199,6 +208,43 @@ class Reader {
       parameters_.insert(Upper(At(f, 1)));
     } else if (name.find('=') != std::string::npos) {
       parameters_.insert(name.substr(0, name.find('=')));
+      m_.parameters[name.substr(0, name.find('='))] = name.substr(name.find('=') + 1);
+    } else if (name == "ACEL") {
+      active_.acceleration = {Real(f, 1), Real(f, 2), Real(f, 3)};
+    } else if (name == "SFBEAM") {
+      if (Upper(At(f, 1)) != "ALL" || Upper(At(f, 3)) != "PRES" || f.size() != 5) return Problem("an SFBEAM the reader does not know");
+      if (elementLines_.size() != 1) return Problem("SFBEAM on the elements of other than one line");
+      const int key = Small(f, 2);
+      if (key < 1 || key > 3) return Problem("SFBEAM with a load key other than 1 to 3");
+      active_.beamPressures[*elementLines_.begin()][static_cast<size_t>(key - 1)] = Real(f, 4);
+    } else if (name == "SFA") {
+      if (Upper(At(f, 3)) != "PRES" || f.size() != 5) return Problem("an SFA the reader does not know");
+      const long long area = Whole(f, 1);
+      if (area < 1 || static_cast<size_t>(area) > m_.areas.size()) return Problem("SFA on a missing area");
+      active_.areaPressures[{area, Small(f, 2)}] = Real(f, 4);
+    } else if (name == "FK") {
+      if (!m_.keypoints.count(Whole(f, 1))) return Problem("FK on a missing keypoint");
+      active_.keypointForces[{Whole(f, 1), Upper(At(f, 2))}] = Real(f, 3);
+    } else if (name == "SFEDELE") {
+      if (Upper(At(f, 1)) != "ALL" || Upper(At(f, 2)) != "ALL" || Upper(At(f, 3)) != "PRES") Problem("an SFEDELE the reader does not know");
+      active_.beamPressures.clear();
+    } else if (name == "SFADELE") {
+      if (Upper(At(f, 1)) != "ALL" || Upper(At(f, 3)) != "PRES") Problem("an SFADELE the reader does not know");
+      std::erase_if(active_.areaPressures, [&](const auto& load) { return load.first.second == Small(f, 2); });
+    } else if (name == "FKDELE") {
+      if (Upper(At(f, 1)) != "ALL" || Upper(At(f, 2)) != "ALL") Problem("an FKDELE the reader does not know");
+      active_.keypointForces.clear();
+    } else if (name == "LSWRITE") {
+      if (elementLines_.size() != m_.lines.size()) Problem("LSWRITE without every element selected");
+      active_.number = Whole(f, 1);
+      if (active_.number != static_cast<long long>(m_.loadSteps.size()) + 1) Problem("load steps out of order");
+      m_.loadSteps.push_back(active_);
+    } else if (name == "KATT") {
+      keypointReal_ = Whole(f, 2);
+      keypointType_ = Small(f, 3);
+    } else if (name == "KMESH") {
+      if (Whole(f, 1) != keypoint_) Problem("KMESH of a keypoint not selected");
+      m_.pointElements.push_back({Whole(f, 1), keypointReal_, keypointType_});
     } else if (name == "N") {
       if (!parameters_.count(Upper(At(f, 1)))) Problem("a node numbered by an unset parameter");
       ApdlRelease release;
@@ -225,7 +271,7 @@ class Reader {
     } else if (name == "/TITLE") {
       m_.title = At(f, 1);
     } else if (name != "FINISH" && name != "/CLEAR" && name != "/PREP7" && name != "/NOPR" && name != "/GOPR" &&
-               name != "/VUP" && name != "/VIEW" && name != "/ESHAPE" && name != "EPLOT" && name != "ALLSEL" &&
+               name != "/VUP" && name != "/VIEW" && name != "/ESHAPE" && name != "EPLOT" &&
                name != "MSHAPE" && name != "MSHKEY") {
       Problem("a command the reader does not know: " + name);
     }
@@ -238,6 +284,13 @@ class Reader {
   long long keypoint_ = 0;
   std::set<std::string> parameters_;
   std::string lastComment_;
+  // The lines whose elements are selected (ESLL, ALLSEL), and the loads
+  // applied now.
+  std::set<long long> elementLines_;
+  ApdlLoadStep active_;
+  long long keypointReal_ = 0;
+  int keypointType_ = 0;
+  bool inSolve_ = false;
 };
 
 bool HasMaterial(const ApdlModel& m, int material) {
@@ -329,6 +382,22 @@ std::vector<std::string> CheckReferences(const ApdlModel& m) {
     }
     for (const char* t : {"UX", "UY", "UZ"}) check(removed.count(t) > 0, which + " free in " + t);
   }
+  for (const ApdlPointElement& e : m.pointElements) {
+    const std::string which = "point element at keypoint " + std::to_string(e.keypoint);
+    check(m.keypoints.count(e.keypoint) > 0, which + " at a missing keypoint");
+    check(HasType(m, e.type, "MASS21"), which + " of a type other than MASS21");
+    const auto real = m.reals.find(e.real);
+    check(real != m.reals.end() && real->second.size() == 6, which + " without MASSX ... IZZ");
+  }
+  for (const ApdlLoadStep& step : m.loadSteps) {
+    const std::string which = "load step " + std::to_string(step.number);
+    for (const auto& [line, pressures] : step.beamPressures)
+      check(line >= 1 && static_cast<size_t>(line) <= m.lines.size() &&
+                HasType(m, m.lines[static_cast<size_t>(line - 1)].type, "BEAM188"),
+            which + " SFBEAM on a line that is not a beam");
+    for (const auto& [where, value] : step.keypointForces)
+      check(m.keypoints.count(where.first) > 0, which + " FK on a missing keypoint");
+  }
   for (const auto& [id, section] : m.sections) {
     if (section.type == "SHELL") {
       check(section.data.size() == 2 && section.data[0] > 0 && HasMaterial(m, static_cast<int>(section.data[1])),
@@ -340,6 +409,99 @@ std::vector<std::string> CheckReferences(const ApdlModel& m) {
           }), "section name " + n);
   }
   return broken;
+}
+
+namespace {
+
+using Vec = std::array<double, 3>;
+Vec Minus(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec Cross(const Vec& a, const Vec& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Norm(const Vec& v) { return std::sqrt(Dot(v, v)); }
+Vec Times(const Vec& v, double f) { return {v[0] * f, v[1] * f, v[2] * f}; }
+void Add(Vec& sum, const Vec& v) {
+  for (size_t k = 0; k < 3; ++k) sum[k] += v[k];
+}
+
+double SectionArea(const ApdlSection& s) {
+  const std::vector<double>& d = s.data;
+  const auto at = [&](size_t k) { return k < d.size() ? d[k] : std::nan(""); };
+  const double pi = 3.14159265358979323846;
+  if (s.subtype == "RECT") return at(0) * at(1);
+  if (s.subtype == "I" || s.subtype == "CHAN") return at(0) * at(3) + at(1) * at(4) + (at(2) - at(3) - at(4)) * at(5);
+  if (s.subtype == "HREC") return at(0) * at(1) - (at(0) - at(2) - at(3)) * (at(1) - at(4) - at(5));
+  if (s.subtype == "T" || s.subtype == "L") return at(0) * at(2) + (at(1) - at(2)) * at(3);
+  if (s.subtype == "CSOLID") return pi * at(0) * at(0);
+  if (s.subtype == "CTUBE") return pi * (at(1) * at(1) - at(0) * at(0));
+  if (s.subtype == "ASEC") return at(0);
+  return std::nan("");
+}
+
+double Density(const ApdlModel& m, int material) {
+  const auto it = m.materials.find(material);
+  if (it == m.materials.end() || !it->second.count("DENS")) return std::nan("");
+  return it->second.at("DENS");
+}
+
+// Twice the area times the unit normal of a polygon (Newell's rule).
+Vec AreaVector(const ApdlModel& m, const ApdlArea& a) {
+  Vec sum{};
+  for (size_t c = 0; c < a.corners.size(); ++c) {
+    const Vec& p = m.keypoints.at(a.corners[c]);
+    const Vec& q = m.keypoints.at(a.corners[(c + 1) % a.corners.size()]);
+    sum[0] += (p[1] - q[1]) * (p[2] + q[2]);
+    sum[1] += (p[2] - q[2]) * (p[0] + q[0]);
+    sum[2] += (p[0] - q[0]) * (p[1] + q[1]);
+  }
+  return sum;
+}
+
+}  // namespace
+
+ApdlResultant Resultant(const ApdlModel& m, const ApdlLoadStep& step) {
+  ApdlResultant r;
+  const Vec& g = step.acceleration;  // the structure accelerates: its weight acts against
+  for (size_t k = 0; k < m.lines.size(); ++k) {
+    const ApdlLine& line = m.lines[k];
+    if (m.elementTypes.count(line.type) == 0 || m.elementTypes.at(line.type) != "BEAM188") continue;
+    const Vec& from = m.keypoints.at(line.from);
+    const Vec axis = Minus(m.keypoints.at(line.to), from);
+    const double length = Norm(axis);
+    const auto section = m.sections.find(line.section);
+    const double area = section == m.sections.end() ? std::nan("") : SectionArea(section->second);
+    Add(r.selfWeight, Times(g, -length * area * Density(m, line.material)));
+    const auto pressures = step.beamPressures.find(static_cast<long long>(k + 1));
+    if (pressures == step.beamPressures.end()) continue;
+    const Vec ex = Times(axis, 1 / length);
+    const Vec toward = Minus(m.keypoints.at(line.orientation), from);
+    Vec ez = Minus(toward, Times(ex, Dot(toward, ex)));
+    ez = Times(ez, 1 / Norm(ez));
+    const Vec ey = Cross(ez, ex);
+    const auto& [p1, p2, p3] = pressures->second;
+    Add(r.loads, Times(ez, -p1 * length));
+    Add(r.loads, Times(ey, -p2 * length));
+    Add(r.loads, Times(ex, p3 * length));
+  }
+  for (size_t k = 0; k < m.areas.size(); ++k) {
+    const ApdlArea& a = m.areas[k];
+    const Vec twice = AreaVector(m, a);
+    const double area = Norm(twice) / 2;
+    const Vec normal = Times(twice, 1 / Norm(twice));
+    const auto section = m.sections.find(a.section);
+    const double thickness = section == m.sections.end() || section->second.data.empty() ? std::nan("")
+                                                                                        : section->second.data[0];
+    Add(r.selfWeight, Times(g, -area * thickness * Density(m, a.material)));
+    for (int face : {1, 2}) {
+      const auto pressure = step.areaPressures.find({static_cast<long long>(k + 1), face});
+      if (pressure != step.areaPressures.end()) Add(r.loads, Times(normal, (face == 1 ? 1 : -1) * pressure->second * area));
+    }
+  }
+  static const std::map<std::string, size_t> kAxes = {{"FX", 0}, {"FY", 1}, {"FZ", 2}};
+  for (const auto& [where, value] : step.keypointForces)
+    if (const auto axis = kAxes.find(where.second); axis != kAxes.end()) r.loads[axis->second] += value;
+  return r;
 }
 
 }  // namespace corvane::testing

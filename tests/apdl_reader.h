@@ -7,7 +7,11 @@
 //   LESIZE, ESIZE, LMESH, AMESH, MSHAPE, MSHKEY, ALLSEL and the session
 //   commands (/TITLE, /PREP7, ...); and, for the released ends, a node made
 //   by N beside the line and keypoint last selected (LSEL, ESLL, KSEL, NSLK,
-//   ESLN, *GET, parameters, *IF, EMODIF) with the CP and CE after it.
+//   ESLN, *GET, parameters, *IF, EMODIF) with the CP and CE after it; the
+//   loads (ACEL, SFBEAM on the elements of the one line selected, SFA, FK
+//   and their deletion) as the load steps LSWRITE writes them; point
+//   masses (KSEL, KATT, KMESH); and the commands of the solve block, kept
+//   as text, between *IF,CVSOLVE and *ENDIF.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -57,6 +61,21 @@ struct ApdlRelease {
   std::string comment;  // of the comment line before it
 };
 
+// The loads a load step holds when LSWRITE writes it.
+struct ApdlLoadStep {
+  long long number = 0;                   // LSWRITE
+  std::array<double, 3> acceleration{};   // ACEL
+  std::map<long long, std::array<double, 3>> beamPressures;  // line -> LKEY 1, 2, 3
+  std::map<std::pair<long long, int>, double> areaPressures;  // (area, face) -> pressure
+  std::map<std::pair<long long, std::string>, double> keypointForces;  // (keypoint, FX..MZ)
+};
+
+// A point element made by KMESH at a keypoint with the attributes KATT gave.
+struct ApdlPointElement {
+  long long keypoint = 0, real = 0;
+  int type = 0;
+};
+
 struct ApdlModel {
   std::string title;
   std::map<int, std::string> elementTypes;
@@ -72,6 +91,12 @@ struct ApdlModel {
   double elementSize = 0;  // ESIZE
   bool linesMeshed = false, areasMeshed = false;
   std::vector<ApdlRelease> releases;
+  std::vector<ApdlLoadStep> loadSteps;
+  std::vector<ApdlPointElement> pointElements;
+  std::map<std::string, std::string> parameters;  // NAME=value, as written
+  // The commands between *IF,CVSOLVE,... and its *ENDIF, in capitals; the
+  // *IF line itself first.
+  std::vector<std::string> solveBlock;
   // Each line the reader could not take, or that breaks a rule every line
   // must keep (ASCII, at most 640 characters, one command), with its number.
   std::vector<std::string> problems;
@@ -87,5 +112,18 @@ ApdlModel ReadApdl(const Lines& stream);
 // line and area has its attributes and its keypoints; every DK label is one
 // of APDL's and its keypoint exists. The broken ones, described.
 std::vector<std::string> CheckReferences(const ApdlModel& model);
+
+// The resultant (kN, along global X, Y, Z) of a load step: `loads` of its
+// SFBEAM (per length over each line, along the element axes its keypoints
+// and orientation keypoint give: LKEY 1 along -z, 2 along -y, 3 along +x),
+// SFA (over each area's polygon: face 1 along the normal its corners give
+// by the right hand, face 2 against it) and FK; `selfWeight` of its ACEL on
+// the mass of every beam line (length x section area from SECDATA x
+// density) and area (area x thickness x density). A section whose area the
+// reader does not know makes it NaN.
+struct ApdlResultant {
+  std::array<double, 3> loads{}, selfWeight{};
+};
+ApdlResultant Resultant(const ApdlModel& model, const ApdlLoadStep& step);
 
 }  // namespace corvane::testing

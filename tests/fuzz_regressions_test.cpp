@@ -106,6 +106,7 @@ TEST(FuzzRegressions, SeedsConvert) {
                                   {"modern_lb_in.e2k", {"", ""}},
                                   {"units_kip_ft.e2k", {"", ""}},
                                   {"current_sections.e2k", {"", ""}},
+                                  {"loads_masses.e2k", {"", ""}},
                               });
 }
 

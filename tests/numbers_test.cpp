@@ -116,6 +116,9 @@ TEST(Format, ScientificAndFixedRoundHalvesAwayFromZero) {
   Verify(0.0000001, "%0.5E", "1.0000E-007");
   Verify(-3.14159, "%0.6E", "-3.14159E+000");
   Verify(9.99995, "%0.6E", "9.99995E+000");
+  // Nine digits: the current stream's loads and masses.
+  Verify(9.80665 * 0.5, "%0.9E", "4.90332500E+000");
+  Verify(-1.0 / 3, "%0.9E", "-3.33333333E-001");
   Verify(9.99995, "%0.5E", "1.0000E+001");
   Verify(1.000005, "%0.5F", "1.00001");
   Verify(2.000005, "%0.5F", "2.00000");

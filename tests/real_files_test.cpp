@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -118,6 +120,9 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
     StreamOptions options;
     options.elements = ElementSet::kCurrent;
     options.title = file.filename().string();
+    // Loads and masses have a test of their own below.
+    options.loads = false;
+    options.masses = false;
     const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
     EXPECT_EQ(apdl.problems, std::vector<std::string>{});
     EXPECT_EQ(CheckReferences(apdl), std::vector<std::string>{});
@@ -166,6 +171,98 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
               << " shells; " << withDimensions << " of " << m.frameSections.size() << " frame sections";
     for (const std::string& warning : warnings) std::cout << "; " << warning;
     std::cout << "\n";
+  }
+}
+
+// The vertical load (kN, up) of every load of each pattern, by the file's
+// geometry: a member's load times its length, a shell's times its area, a
+// joint's FZ; and the sum of their sizes, for the tolerance.
+struct VerticalLoad {
+  double total = 0, size = 0;
+  void Add(double load) {
+    total += load;
+    size += std::fabs(load);
+  }
+};
+
+std::array<double, 3> PointOf(const Building& m, std::int32_t joint) {
+  const Joint& j = m.joints.at(static_cast<size_t>(joint));
+  return {j.x, j.y, j.z};
+}
+
+std::vector<VerticalLoad> VerticalLoadsOfTheFile(const Building& m) {
+  std::vector<VerticalLoad> patterns(m.loadPatterns.size());
+  const auto up = [](LoadDirection d) {
+    return d == LoadDirection::kGravity ? -1.0 : d == LoadDirection::kZ ? 1.0 : 0.0;
+  };
+  for (const UniformLoad& load : m.memberLoads) {
+    const Member& f = m.members.at(static_cast<size_t>(load.element));
+    const auto a = PointOf(m, f.jointI), b = PointOf(m, f.jointJ);
+    const double length = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+    // Loads along the local axes: the real files give them on beams along
+    // local 3, which is horizontal.
+    const bool local = load.direction == LoadDirection::kLocal3 && a[2] == b[2] && f.angle == 0;
+    EXPECT_TRUE(local || up(load.direction) != 0 || load.direction == LoadDirection::kX ||
+                load.direction == LoadDirection::kY) << load.line;
+    patterns.at(static_cast<size_t>(load.pattern)).Add(up(load.direction) * load.value * length);
+  }
+  for (const UniformLoad& load : m.shellLoads) {
+    const Shell& s = m.shells.at(static_cast<size_t>(load.element));
+    const int n = AreaCorners(s);
+    // Its area: of its surface, which a ramp's slope makes larger than in
+    // plan (half the length of the sum of its edges' cross products).
+    std::array<double, 3> twice{};
+    for (int c = 0; c < n; ++c) {
+      const auto p = PointOf(m, s.joints[static_cast<size_t>(c)]), q = PointOf(m, s.joints[static_cast<size_t>((c + 1) % n)]);
+      twice[0] += p[1] * q[2] - p[2] * q[1];
+      twice[1] += p[2] * q[0] - p[0] * q[2];
+      twice[2] += p[0] * q[1] - p[1] * q[0];
+    }
+    const double area = std::hypot(twice[0], twice[1], twice[2]) / 2;
+    EXPECT_EQ(s.kind, ShellKind::kFloor) << load.line;
+    EXPECT_NE(up(load.direction), 0) << load.line;
+    patterns.at(static_cast<size_t>(load.pattern)).Add(up(load.direction) * load.value * area);
+  }
+  for (const JointLoad& load : m.jointLoads) patterns.at(static_cast<size_t>(load.pattern)).Add(load.forces[2]);
+  return patterns;
+}
+
+TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesVerticalLoad) {
+  const std::vector<fs::path> files = RealFiles();
+  if (files.empty()) GTEST_SKIP() << "no real e2k files beside the clone";
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    Session s;
+    ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
+    const Building& m = s.model();
+    MemoryLog log;
+    StreamOptions options;
+    options.elements = ElementSet::kCurrent;
+    std::vector<Warning> warnings;
+    const ApdlModel apdl = ReadApdl(BuildStream(m, options, log, &warnings));
+    EXPECT_EQ(apdl.problems, std::vector<std::string>{});
+    EXPECT_EQ(CheckReferences(apdl), std::vector<std::string>{});
+    EXPECT_FALSE(HasWarning(warnings, "load-not-carried"));
+    ASSERT_EQ(apdl.loadSteps.size(), m.loadPatterns.size());
+    const std::vector<VerticalLoad> expected = VerticalLoadsOfTheFile(m);
+    std::cout << file.filename().string() << ": load steps";
+    for (size_t p = 0; p < m.loadPatterns.size(); ++p) {
+      SCOPED_TRACE(m.loadPatterns[p].name);
+      const ApdlLoadStep& step = apdl.loadSteps[p];
+      EXPECT_NEAR(step.acceleration[2], 9.80665 * m.loadPatterns[p].selfWeight, 1e-9);
+      const ApdlResultant r = Resultant(apdl, step);
+      EXPECT_NEAR(r.loads[2], expected[p].total, 1e-6 * expected[p].size);
+      std::cout << "; " << m.loadPatterns[p].name << " " << r.loads[2] << " kN";
+    }
+    std::cout << "\n";
+    if (file.filename() == "etabs20.2.0_kgf-m_31story.e2k") {
+      const std::vector<std::string> names = {"SW", "DEAD", "LIVE"};
+      ASSERT_EQ(apdl.loadSteps.size(), names.size());
+      for (size_t p = 0; p < names.size(); ++p) EXPECT_EQ(m.loadPatterns[p].name, names[p]);
+      // The mass source: DEAD x 1, lateral only.
+      EXPECT_FALSE(apdl.pointElements.empty());
+      for (const ApdlPointElement& e : apdl.pointElements) EXPECT_EQ(apdl.reals.at(e.real)[2], 0);
+    }
   }
 }
 

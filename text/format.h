@@ -2,7 +2,7 @@
 // Writing numbers and lines. Locale-free; the directives are
 //   %D  a whole number            2001, -5
 //   %S  a text, unchanged
-//   %0.pE (p = 4, 5, 6)  p significant digits, exponent sign and at least
+//   %0.pE (p = 1 to 9)  p significant digits, exponent sign and at least
 //       three exponent digits: 2.0000E+008
 //   %0.5F  five decimals: 12.34568
 // Letters are case-insensitive. Reals are first written with 18 significant

@@ -44,6 +44,13 @@ constexpr Kind kKinds[] = {
     {"shell-property-incomplete", "%D 个墙板截面没有厚度或材料"},
     {"shell-not-meshed", "%D 个墙板未生成单元"},
     {"springs-not-meshed", "%D 个节点弹簧未全部生成单元"},
+    {"load-not-carried", "%D 个荷载没有输出到荷载步"},
+    {"load-lumped-at-corners", "%D 个面荷载不垂直于面, 按集中力分配到角点"},
+    {"auto-load-not-carried", "%D 个荷载模式的自动风荷载或地震荷载没有输出"},
+    {"combination-not-linear", "%D 个荷载组合不是荷载步的线性组合, 只列在注释中"},
+    {"combination-beyond-load-cases", "%D 个荷载组合超出 99 个荷载工况, 没有写入求解命令"},
+    {"mass-own-weight-differs", "%D 个质量源的单元自重系数不是 1, 单元质量仍按密度计入"},
+    {"mass-not-positive", "%D 个结点的荷载质量不大于 0, 没有输出"},
     {"keypoints-renumbered", "结点多于 300000 个: %D 个方向结点改在结点编号之后编号"},
 };
 

@@ -49,7 +49,9 @@ std::vector<Warning> StreamWarnings(const Building& building, const StreamOption
   AddAll(warnings["offsets-not-written"], building.offsets);
   AddAll(warnings["modifiers-not-written"], building.modifiers);
   AddAll(warnings["diaphragms-not-written"], building.diaphragms);
-  AddAll(warnings["loads-not-written"], building.loads);
+  // The current stream writes the loads of each pattern as a load step,
+  // and names the loads it could not write in lines of its own.
+  if (legacy || !options.loads || building.loadPatterns.empty()) AddAll(warnings["loads-not-written"], building.loads);
   // Their numbers follow the joints': named by the first of them.
   if (const std::int32_t base = OrientationKeypointBase(building);
       legacy && base != 300000 && !building.members.empty()) {

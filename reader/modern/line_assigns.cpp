@@ -8,13 +8,19 @@ namespace {
 
 // LINELOAD and AREALOAD lines: TYPE "UNIFF", the load case after LC and the
 // value after FVAL. A DEAD or LIVE case (in any capitals) is kept.
-template <class Add>
-void ReadObjectLoads(Reader& r, std::initializer_list<std::string_view> headers, Add add) {
+// Every load line, whatever its pattern, also goes to `addInPattern`.
+template <class Add, class AddInPattern>
+void ReadObjectLoads(Reader& r, std::initializer_list<std::string_view> headers, Add add, AddInPattern addInPattern) {
   for (std::string_view header : headers) {
     const Body body = r.Find(header);
     for (size_t i = body.first; i < body.end; ++i) {
       const KeywordLine& words = r.Split(i);
-      if (!words.Quoted(0) && words[0].ends_with("LOAD")) NoteLoad(r.link.building(), words[1], static_cast<std::int32_t>(i + 1));
+      const auto line = static_cast<std::int32_t>(i + 1);
+      if (!words.Quoted(0) && words[0].ends_with("LOAD")) {
+        NoteLoad(r.link.building(), words[1], line);
+        const std::string name = Name(words[1]), story = Name(words[2]);
+        addInPattern(ParseObjectLoad(words, name, story, line));
+      }
       if (words.After("TYPE").text != "UNIFF") continue;
       const std::string_view loadCase = words.After("LC").text;
       const bool dead = SameCase(loadCase, "DEAD"), live = SameCase(loadCase, "LIVE");
@@ -69,7 +75,8 @@ void ReadLineAssigns(Reader& r) {
 
 void ReadLineLoads(Reader& r) {
   ReadObjectLoads(r, {"$ FRAME OBJECT LOADS", "$ LINE OBJECT LOADS"},
-                  [&](const ParsedLoad& load) { r.link.AddMemberLoad(load); });
+                  [&](const ParsedLoad& load) { r.link.AddMemberLoad(load); },
+                  [&](const ParsedObjectLoad& load) { r.link.AddMemberPatternLoad(load); });
   r.link.EndMemberLoads();
 }
 
@@ -93,18 +100,42 @@ void ReadAreaAssigns(Reader& r) {
   r.link.EndShells();
 }
 
-// Point loads are not kept: each is noted as a load the streams leave out.
+// Point loads: each is noted as a load the legacy stream leaves out, and
+// kept for the analysis-ready stream.
 void ReadPointLoads(Reader& r) {
   const Body body = r.Find("$ POINT OBJECT LOADS");
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
-    if (!words.Quoted(0) && words[0].ends_with("LOAD")) NoteLoad(r.link.building(), words[1], static_cast<std::int32_t>(i + 1));
+    if (words.Quoted(0) || !words[0].ends_with("LOAD")) continue;
+    const auto line = static_cast<std::int32_t>(i + 1);
+    NoteLoad(r.link.building(), words[1], line);
+    const std::string name = Name(words[1]), story = Name(words[2]);
+    r.link.AddJointLoad(ParseObjectLoad(words, name, story, line));
   }
+}
+
+// Load patterns, load cases, combinations and the mass source; then every
+// name the loads give is resolved.
+void ReadLoadDefinitions(Reader& r) {
+  Building& b = r.link.building();
+  const auto each = [&](std::string_view header, auto take) {
+    const Body body = r.Find(header);
+    for (size_t i = body.first; i < body.end; ++i) take(r.Split(i), static_cast<std::int32_t>(i + 1));
+  };
+  each("$ LOAD PATTERNS",
+       [&](const KeywordLine& w, std::int32_t line) { TakeLoadPatternLine(b.loadPatterns, w, line); });
+  each("$ LOAD CASES", [&](const KeywordLine& w, std::int32_t line) { TakeLoadCaseLine(b.loadCases, w, line); });
+  each("$ LOAD COMBINATIONS",
+       [&](const KeywordLine& w, std::int32_t line) { TakeCombinationLine(b.combinations, w, line); });
+  each("$ MASS SOURCE", [&](const KeywordLine& w, std::int32_t line) { TakeMassSourceLine(b.massSource, w, line); });
+  r.link.At(0);
+  r.link.LinkLoads();
 }
 
 void ReadAreaLoads(Reader& r) {
   ReadObjectLoads(r, {"$ SHELL OBJECT LOADS", "$ AREA OBJECT LOADS"},
-                  [&](const ParsedLoad& load) { r.link.AddShellLoad(load); });
+                  [&](const ParsedLoad& load) { r.link.AddShellLoad(load); },
+                  [&](const ParsedObjectLoad& load) { r.link.AddShellPatternLoad(load); });
   r.link.EndShellLoads();
 }
 

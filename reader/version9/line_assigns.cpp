@@ -9,12 +9,15 @@ bool IsReleaseJ(std::string_view word) { return word == "M3J" || word == "M2J" |
 
 // UNIFF load lines: object (word 2), story (word 3), DEAD or LIVE at word 9,
 // the value at word 11.
-template <class Add>
-void ReadUniformLoads(Reader& r, std::string_view header, Add add) {
+// Every load line, whatever its load case, also goes to `addInPattern`, its
+// other words read by keyword.
+template <class Add, class AddInPattern>
+void ReadUniformLoads(Reader& r, std::string_view header, Add add, AddInPattern addInPattern) {
   const std::int32_t L = r.Find(header) - 1;
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
     NoteLoad(r.link.building(), r.Word(2), r.LineNumber(i));
+    addInPattern(ParseObjectLoad(KeywordLine(r.Text(i)), r.Word(2), r.Word(3), r.LineNumber(i)));
     if (r.Word(5) != "UNIFF") continue;
     const bool dead = r.Word(9) == "DEAD", live = r.Word(9) == "LIVE";
     if (!dead && !live) continue;
@@ -59,7 +62,8 @@ void ReadLineAssigns(Reader& r) {
 }
 
 void ReadLineLoads(Reader& r) {
-  ReadUniformLoads(r, "$ LINE OBJECT LOADS", [&](const ParsedLoad& load) { r.link.AddMemberLoad(load); });
+  ReadUniformLoads(r, "$ LINE OBJECT LOADS", [&](const ParsedLoad& load) { r.link.AddMemberLoad(load); },
+                   [&](const ParsedObjectLoad& load) { r.link.AddMemberPatternLoad(load); });
   r.link.EndMemberLoads();
 }
 
@@ -81,17 +85,48 @@ void ReadAreaAssigns(Reader& r) {
   r.link.EndShells();
 }
 
-// Point loads are not kept: each is noted as a load the streams leave out.
+// Point loads: each is noted as a load the legacy stream leaves out, and
+// kept for the analysis-ready stream.
 void ReadPointLoads(Reader& r) {
   const std::int32_t L = r.Find("$ POINT OBJECT LOADS") - 1;
   for (std::int32_t i = 1; i <= L; ++i) {
     r.Split(i);
     NoteLoad(r.link.building(), r.Word(2), r.LineNumber(i));
+    r.link.AddJointLoad(ParseObjectLoad(KeywordLine(r.Text(i)), r.Word(2), r.Word(3), r.LineNumber(i)));
   }
 }
 
+namespace {
+
+// Each line of the section with this header, split by keyword.
+template <class Take>
+void EachLine(Reader& r, std::string_view header, Take take) {
+  const std::int32_t L = r.Find(header) - 1;
+  for (std::int32_t i = 1; i <= L; ++i) {
+    r.link.At(r.LineNumber(i));
+    take(KeywordLine(r.Text(i)), r.LineNumber(i));
+  }
+}
+
+}  // namespace
+
+// Static load cases (the load patterns), combinations and the mass options;
+// then every name the loads give is resolved.
+void ReadLoadDefinitions(Reader& r) {
+  Building& b = r.link.building();
+  EachLine(r, "$ STATIC LOADS",
+           [&](const KeywordLine& w, std::int32_t line) { TakeLoadPatternLine(b.loadPatterns, w, line); });
+  EachLine(r, "$ LOAD COMBINATIONS",
+           [&](const KeywordLine& w, std::int32_t line) { TakeCombinationLine(b.combinations, w, line); });
+  EachLine(r, "$ ANALYSIS OPTIONS",
+           [&](const KeywordLine& w, std::int32_t line) { TakeMassSourceLine(b.massSource, w, line); });
+  r.link.At(0);
+  r.link.LinkLoads();
+}
+
 void ReadAreaLoads(Reader& r) {
-  ReadUniformLoads(r, "$ AREA OBJECT LOADS", [&](const ParsedLoad& load) { r.link.AddShellLoad(load); });
+  ReadUniformLoads(r, "$ AREA OBJECT LOADS", [&](const ParsedLoad& load) { r.link.AddShellLoad(load); },
+                   [&](const ParsedObjectLoad& load) { r.link.AddShellPatternLoad(load); });
   r.link.EndShellLoads();
 }
 

@@ -54,5 +54,6 @@ void ReadLineLoads(Reader& r);
 void ReadAreaAssigns(Reader& r);
 void ReadAreaLoads(Reader& r);
 void ReadPointLoads(Reader& r);
+void ReadLoadDefinitions(Reader& r);
 
 }  // namespace corvane::version9

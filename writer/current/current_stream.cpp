@@ -62,9 +62,14 @@ Lines BuildCurrentStream(const Building& building, const StreamOptions& options,
   WriteSupports(ctx);
   if (options.springs && !building.pointSprings.empty()) WriteSprings(ctx);
   if (options.releases) WriteReleases(ctx);
+  // Rigid diaphragms go here, before the loads and masses.
+  if (options.loads && !building.loadPatterns.empty()) WriteLoadSteps(ctx);
+  if (options.masses) WriteMasses(ctx);
   ctx.Out("");
-  for (std::string_view line : {"ALLSEL", "/GOPR", "/VUP,1,Z", "/VIEW,1,-1,-1,1", "/ESHAPE,1", "EPLOT", "FINISH", ""})
+  for (std::string_view line : {"ALLSEL", "/GOPR", "/VUP,1,Z", "/VIEW,1,-1,-1,1", "/ESHAPE,1", "EPLOT", "FINISH"})
     ctx.Out(line);
+  if (options.loads && !building.loadPatterns.empty()) WriteSolveBlock(ctx);
+  ctx.Out("");
   if (warnings) {
     const std::vector<Warning> written = ctx.warnings.List();
     warnings->insert(warnings->end(), written.begin(), written.end());

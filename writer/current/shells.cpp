@@ -33,7 +33,9 @@ void WriteShells(CurrentContext& ctx) {
   ctx.Out("! Walls and slabs: area  attributes");
   std::vector<Mention> omitted;
   std::int64_t areas = 0;
-  for (const Shell& s : ctx.building.shells) {
+  ctx.shellArea.assign(ctx.building.shells.size(), 0);
+  for (size_t k = 0; k < ctx.building.shells.size(); ++k) {
+    const Shell& s = ctx.building.shells[k];
     if (const std::string_view why = Omission(ctx, s); !why.empty()) {
       if (!Opening(s)) omitted.push_back({s.name, s.line});
       ctx.Out("! %S: %S: no element", {Described(s), why});
@@ -46,6 +48,7 @@ void WriteShells(CurrentContext& ctx) {
       ctx.Out("A,%D,%D,%D  ! %S", {Number(s.joints[0]), Number(s.joints[1]), Number(s.joints[2]), Described(s)});
     }
     ++areas;
+    ctx.shellArea[k] = areas;
     ctx.Out("ASEL,S,AREA,,%D", {areas});
     ctx.Out("AATT,%D,,2,,%D",
             {Number(ctx.shellMaterial[static_cast<size_t>(s.property)]), ctx.ShellSectionNumber(s.property)});

@@ -39,6 +39,11 @@ struct CurrentContext : ExportContext {
   std::int64_t linesDrawn = 0;
   // The line of member k, 0 when it has none (WriteMembers fills it).
   std::vector<std::int64_t> memberLine;
+  // The area of shell k, 0 when it has none (WriteShells fills it).
+  std::vector<std::int64_t> shellArea;
+  // The real sets of the point masses, first to last (WriteMasses fills
+  // them; 0 when there are none).
+  std::int64_t firstMassSet = 0, lastMassSet = 0;
   // The highest keypoint number and real set number given so far: blocks
   // that add keypoints or real sets take the next ones. Keypoints from 1 to
   // joints.size() + members.size() are the joints' and the orientation
@@ -66,6 +71,11 @@ void WriteShells(CurrentContext& ctx);
 void WriteSupports(CurrentContext& ctx);
 void WriteSprings(CurrentContext& ctx);
 void WriteReleases(CurrentContext& ctx);
+void WriteLoadSteps(CurrentContext& ctx);
+void WriteMasses(CurrentContext& ctx);
+// After the model is finished: the commands that solve the load steps and
+// combine them, run only when the user sets a parameter.
+void WriteSolveBlock(CurrentContext& ctx);
 
 // A record named in a warning: its name and the line of the file it is on
 // (0 when the record does not keep it).

@@ -1,0 +1,158 @@
+#include "reader/load_lines.h"
+
+#include <algorithm>
+
+#include "text/error.h"
+#include "text/numbers.h"
+#include "text/tokenizer.h"
+
+namespace corvane {
+namespace {
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+bool Yes(std::string_view word) { return SameLetters(word, "YES"); }
+
+// The value after `key`, or `otherwise` when the key is absent or its value
+// is not a number.
+double NumberAfter(const KeywordLine& words, std::string_view key, double otherwise) {
+  const auto value = words.After(key);
+  double number = otherwise;
+  if (value.found && TakeLoadNumber(value.text, number)) return number;
+  return otherwise;
+}
+
+// The record of this name, made (numbered by this line) when it is new.
+template <class Record>
+Record& Named(std::vector<Record>& records, const std::string& name, std::int32_t line) {
+  // Definitions come in runs of lines of one name: look from the end.
+  for (auto it = records.rbegin(); it != records.rend(); ++it)
+    if (it->name == name) return *it;
+  Record& record = records.emplace_back();
+  record.name = name;
+  record.line = line;
+  return record;
+}
+
+}  // namespace
+
+bool TakeLoadNumber(std::string_view word, double& value) {
+  try {
+    value = ReadReal(word);
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+bool TakeLoadDirection(std::string_view word, LoadDirection& direction) {
+  static constexpr std::pair<std::string_view, LoadDirection> kDirections[] = {
+      {"GRAV", LoadDirection::kGravity}, {"X", LoadDirection::kX},      {"Y", LoadDirection::kY},
+      {"Z", LoadDirection::kZ},          {"1", LoadDirection::kLocal1}, {"2", LoadDirection::kLocal2},
+      {"3", LoadDirection::kLocal3},
+  };
+  for (const auto& [name, d] : kDirections) {
+    if (SameLetters(word, name)) {
+      direction = d;
+      return true;
+    }
+  }
+  return false;
+}
+
+ParsedObjectLoad ParseObjectLoad(const KeywordLine& words, std::string_view objectName, std::string_view storyName,
+                                 std::int32_t line) {
+  static constexpr std::string_view kForces[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
+  ParsedObjectLoad load;
+  load.line = line;
+  load.objectName = objectName;
+  load.storyName = storyName;
+  load.type = words.After("TYPE").text;
+  load.direction = words.After("DIR").text;
+  load.pattern = words.After("LC").text;
+  load.value = words.After("FVAL").text;
+  for (size_t f = 0; f < 6; ++f) load.forces[f] = words.After(kForces[f]).text;
+  return load;
+}
+
+void TakeLoadPatternLine(std::vector<LoadPattern>& patterns, const KeywordLine& words, std::int32_t line) {
+  if (words.Quoted(0) || words.size() < 2) return;
+  const std::string_view keyword = words[0];
+  const std::string name = StripQuotes(words[1]);
+  if (keyword == "LOADPATTERN" || keyword == "LOADCASE") {
+    LoadPattern& pattern = Named(patterns, name, line);
+    if (const auto type = words.After("TYPE"); type.found) pattern.type = std::string(type.text);
+    pattern.selfWeight = NumberAfter(words, "SELFWEIGHT", pattern.selfWeight);
+  } else if (keyword == "SEISMIC" || keyword == "WIND") {
+    for (LoadPattern& pattern : patterns)
+      if (pattern.name == name && pattern.autoLoadLine == 0) pattern.autoLoadLine = line;
+  }
+}
+
+void TakeLoadCaseLine(std::vector<LoadCase>& cases, const KeywordLine& words, std::int32_t line) {
+  if (words[0] != "LOADCASE" || words.Quoted(0) || words.size() < 2) return;
+  LoadCase& loadCase = Named(cases, StripQuotes(words[1]), line);
+  if (const auto type = words.After("TYPE"); type.found) loadCase.type = std::string(type.text);
+  if (const auto pattern = words.After("LOADPAT"); pattern.found)
+    loadCase.patterns.push_back({StripQuotes(pattern.text), NumberAfter(words, "SF", 1)});
+}
+
+void TakeCombinationLine(std::vector<LoadCombination>& combinations, const KeywordLine& words, std::int32_t line) {
+  if (words[0] != "COMBO" || words.Quoted(0) || words.size() < 2) return;
+  LoadCombination& combination = Named(combinations, StripQuotes(words[1]), line);
+  if (const auto type = words.After("TYPE"); type.found) combination.type = std::string(type.text);
+  const double factor = NumberAfter(words, "SF", 1);
+  for (std::string_view key : {"LOADCASE", "LOAD"})
+    if (const auto loadCase = words.After(key); loadCase.found) {
+      combination.cases.push_back({StripQuotes(loadCase.text), factor});
+      break;
+    }
+  // A combination in a combination: LOADCOMBO, or COMBO after the name.
+  for (std::string_view key : {"LOADCOMBO", "COMBO"})
+    if (const size_t k = words.Find(key, 2); k < words.size()) {
+      combination.combinations.push_back({StripQuotes(words[k + 1]), factor});
+      break;
+    }
+}
+
+void TakeMassSourceLine(MassSource& source, const KeywordLine& words, std::int32_t line) {
+  if (words.Quoted(0)) return;
+  const std::string_view keyword = words[0];
+  if (keyword == "MASSSOURCE") {
+    const bool isDefault = Yes(words.After("ISDEFAULT").text);
+    if (source.given && (source.markedDefault || !isDefault)) return;
+    source = MassSource{};
+    source.given = true;
+    source.markedDefault = isDefault;
+    source.name = StripQuotes(words[1]);
+    source.line = line;
+    source.elements = Yes(words.After("INCLUDEELEMENTS").text);
+    source.addedMass = Yes(words.After("INCLUDEADDEDMASS").text);
+    source.loads = Yes(words.After("INCLUDELOADS").text);
+    source.lateralOnly = !Yes(words.After("INCLUDEVERTICALMASS").text);
+  } else if (keyword == "MASSSOURCELOAD") {
+    if (!source.given || StripQuotes(words[1]) != source.name) return;
+    double factor = 1;
+    TakeLoadNumber(words[3], factor);
+    source.patterns.push_back({StripQuotes(words[2]), factor});
+  } else if (keyword == "MASSOPTIONS") {
+    if (const auto from = words.After("SOURCE"); from.found) {
+      std::string kind;
+      for (char c : from.text) kind += Upper(c);
+      source.given = true;
+      source.line = line;
+      source.loads = kind.find("LOAD") != std::string::npos;
+      source.elements = source.addedMass = kind != "LOADS";
+    }
+    if (const auto lateral = words.After("LATERALONLY"); lateral.found) source.lateralOnly = Yes(lateral.text);
+    if (const auto pattern = words.After("LOAD"); pattern.found)
+      source.patterns.push_back({StripQuotes(pattern.text), NumberAfter(words, "SF", 1)});
+  }
+}
+
+}  // namespace corvane

@@ -1,0 +1,214 @@
+#include "writer/current/load_values.h"
+
+#include <cmath>
+#include <optional>
+
+#include "writer/current/local_axes.h"
+
+namespace corvane::current {
+namespace {
+
+Vector3 Minus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vector3 Scaled(const Vector3& v, double f) { return {v.x * f, v.y * f, v.z * f}; }
+double Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vector3 Cross(const Vector3& a, const Vector3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Length(const Vector3& v) { return std::hypot(v.x, v.y, v.z); }
+
+Vector3 At(const CurrentContext& ctx, std::int32_t joint) {
+  const Joint& j = ctx.building.joints[static_cast<size_t>(joint)];
+  return {j.x, j.y, j.z};
+}
+
+// The unit vector of a global direction; nullopt for a local one.
+std::optional<Vector3> GlobalDirection(LoadDirection d) {
+  switch (d) {
+    case LoadDirection::kGravity: return Vector3{0, 0, -1};
+    case LoadDirection::kX: return Vector3{1, 0, 0};
+    case LoadDirection::kY: return Vector3{0, 1, 0};
+    case LoadDirection::kZ: return Vector3{0, 0, 1};
+    default: return std::nullopt;
+  }
+}
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The corners of a shell's area in its order, and the triangles (0 1 2) and
+// (0 2 3) it is cut into for forces at its corners.
+int Corners(const CurrentContext& ctx, const Shell& s, Vector3 (&corners)[4]) {
+  const int n = AreaCorners(s);
+  for (int c = 0; c < n; ++c) corners[c] = At(ctx, s.joints[static_cast<size_t>(c)]);
+  return n;
+}
+
+void AddMember(const CurrentContext& ctx, const UniformLoad& load, PatternLoads& p, std::vector<Mention>& notCarried) {
+  const Member& m = ctx.building.members[static_cast<size_t>(load.element)];
+  if (ctx.memberLine[static_cast<size_t>(load.element)] == 0) return notCarried.push_back({m.name, load.line});
+  const Vector3 a = At(ctx, m.jointI), b = At(ctx, m.jointJ);
+  const std::optional<LocalAxes> axes = MemberAxes({a.x, a.y, a.z}, {b.x, b.y, b.z}, m.angle);
+  if (!axes) return notCarried.push_back({m.name, load.line});
+  Vector3 d;
+  if (const auto global = GlobalDirection(load.direction)) {
+    d = *global;
+  } else {
+    d = load.direction == LoadDirection::kLocal1 ? axes->axis1
+        : load.direction == LoadDirection::kLocal2 ? axes->axis2 : axes->axis3;
+  }
+  const Vector3 force = Scaled(d, load.value);
+  const double length = Length(Minus(b, a));
+  if (!Finite(force) || !std::isfinite(length * load.value)) return notCarried.push_back({m.name, load.line});
+  // The element's x is local 1, z local 2, y = z x x = -local 3.
+  std::array<double, 3>& pressures = p.beamPressures[load.element];
+  pressures[0] += -Dot(force, axes->axis2);
+  pressures[1] += Dot(force, axes->axis3);
+  pressures[2] += Dot(force, axes->axis1);
+  const double half = -force.z * length / 2;
+  p.downward[m.jointI] += half;
+  p.downward[m.jointJ] += half;
+}
+
+void AddShell(const CurrentContext& ctx, const UniformLoad& load, PatternLoads& p, std::vector<Mention>& notCarried,
+              std::vector<Mention>& lumped) {
+  const auto k = static_cast<size_t>(load.element);
+  const Shell& s = ctx.building.shells[k];
+  Vector3 normal;
+  double area = 0;
+  if (ctx.shellArea[k] == 0 || !AreaNormal(ctx, s, normal, area)) return notCarried.push_back({s.name, load.line});
+  Vector3 d;
+  if (const auto global = GlobalDirection(load.direction)) {
+    d = *global;
+  } else if (load.direction == LoadDirection::kLocal3) {
+    // A floor's local 3 points up; a wall's is its area's normal.
+    d = s.kind == ShellKind::kWall ? normal : Vector3{0, 0, 1};
+  } else {
+    return notCarried.push_back({s.name, load.line});  // in the plane, along axes the stream does not know
+  }
+  const Vector3 force = Scaled(d, load.value);
+  if (!Finite(force)) return notCarried.push_back({s.name, load.line});
+  Vector3 corners[4];
+  const int n = Corners(ctx, s, corners);
+  const double normalPart = Dot(force, normal);
+  const Vector3 inPlane = Minus(force, Scaled(normal, normalPart));
+  const bool square = Length(inPlane) <= 1e-9 * std::fabs(load.value);
+  if (square) p.areaPressures[load.element] += -normalPart;
+  else lumped.push_back({s.name, load.line});
+  // Each triangle's share at each of its corners: a third, scaled so that
+  // the shares make up the area (a warped quadrilateral's triangles do not).
+  const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  double triangleAreas[2] = {0, 0};
+  for (int t = 0; t < n - 2; ++t) {
+    const Vector3& a = corners[triangles[t][0]];
+    triangleAreas[t] = Length(Cross(Minus(corners[triangles[t][1]], a), Minus(corners[triangles[t][2]], a))) / 2;
+  }
+  const double scale = area / (triangleAreas[0] + triangleAreas[1]);
+  for (int t = 0; t < n - 2; ++t) {
+    const double share = triangleAreas[t] * scale / 3;
+    for (int c : triangles[t]) {
+      const std::int32_t joint = s.joints[static_cast<size_t>(c)];
+      p.downward[joint] += -force.z * share;
+      if (square) continue;
+      std::array<double, 6>& at = p.keypointForces[joint];
+      at[0] += force.x * share;
+      at[1] += force.y * share;
+      at[2] += force.z * share;
+    }
+  }
+}
+
+}  // namespace
+
+bool AreaNormal(const CurrentContext& ctx, const Shell& shell, Vector3& normal, double& area) {
+  Vector3 corners[4];
+  const int n = Corners(ctx, shell, corners);
+  if (n < 3) return false;
+  // Newell's rule: twice the area times the normal.
+  Vector3 sum;
+  for (int c = 0; c < n; ++c) {
+    const Vector3& a = corners[c];
+    const Vector3& b = corners[(c + 1) % n];
+    sum.x += (a.y - b.y) * (a.z + b.z);
+    sum.y += (a.z - b.z) * (a.x + b.x);
+    sum.z += (a.x - b.x) * (a.y + b.y);
+  }
+  const double twice = Length(sum);
+  if (!(twice > 0) || !std::isfinite(twice)) return false;
+  normal = Scaled(sum, 1 / twice);
+  area = twice / 2;
+  return true;
+}
+
+std::vector<PatternLoads> LoadsByPattern(const CurrentContext& ctx, std::vector<Mention>& notCarried,
+                                         std::vector<Mention>& lumped) {
+  const Building& b = ctx.building;
+  std::vector<PatternLoads> patterns(b.loadPatterns.size());
+  for (const UniformLoad& load : b.memberLoads)
+    AddMember(ctx, load, patterns[static_cast<size_t>(load.pattern)], notCarried);
+  for (const UniformLoad& load : b.shellLoads)
+    AddShell(ctx, load, patterns[static_cast<size_t>(load.pattern)], notCarried, lumped);
+  for (const JointLoad& load : b.jointLoads) {
+    if (!b.joints[static_cast<size_t>(load.joint)].connected) {
+      notCarried.push_back({load.pointName, load.line});
+      continue;
+    }
+    PatternLoads& p = patterns[static_cast<size_t>(load.pattern)];
+    std::array<double, 6>& at = p.keypointForces[load.joint];
+    for (size_t f = 0; f < 6; ++f) at[f] += load.forces[f];
+    p.downward[load.joint] += -load.forces[2];
+  }
+  for (const IgnoredLoad& load : b.ignoredLoads) notCarried.push_back({load.objectName, load.line});
+  return patterns;
+}
+
+namespace {
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (Upper(a[k]) != Upper(b[k])) return false;
+  return true;
+}
+
+// Combinations in combinations nest at most this deep (a loop of them
+// goes no deeper either), and one combination expands to at most this many
+// terms: combinations that name others several times over would otherwise
+// take time growing with the power of their depth.
+constexpr int kDeepest = 16;
+constexpr int kMostTerms = 10000;
+
+std::string AddFactors(const Building& b, std::int32_t c, double scale, std::vector<double>& factors, int depth,
+                       int& terms) {
+  const LoadCombination& combination = b.combinations[static_cast<size_t>(c)];
+  if (depth > kDeepest) return "combinations nested too deep";
+  terms += static_cast<int>(combination.cases.size() + combination.combinations.size());
+  if (terms > kMostTerms) return "more than 10000 terms";
+  if (!SameLetters(combination.type, "Linear Add") && !SameLetters(combination.type, "ADD"))
+    return "of type " + combination.type;
+  for (const LoadFactor& term : combination.cases) {
+    if (term.index == kNone) return "no load case " + term.name;
+    const LoadCase& loadCase = b.loadCases[static_cast<size_t>(term.index)];
+    if (!SameLetters(loadCase.type, "Linear Static")) return "case " + term.name + " is " + loadCase.type;
+    for (const LoadFactor& pattern : loadCase.patterns) {
+      if (pattern.index == kNone) return "no load pattern " + pattern.name;
+      factors[static_cast<size_t>(pattern.index)] += scale * term.factor * pattern.factor;
+    }
+  }
+  for (const LoadFactor& term : combination.combinations) {
+    if (term.index == kNone) return "no combination " + term.name;
+    if (std::string why = AddFactors(b, term.index, scale * term.factor, factors, depth + 1, terms); !why.empty())
+      return why;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string LinearFactors(const Building& building, std::int32_t c, std::vector<double>& factors) {
+  factors.assign(building.loadPatterns.size(), 0);
+  int terms = 0;
+  return AddFactors(building, c, 1, factors, 0, terms);
+}
+
+}  // namespace corvane::current

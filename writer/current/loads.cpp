@@ -1,0 +1,110 @@
+#include <cmath>
+
+#include "writer/current/load_values.h"
+#include "writer/current/names.h"
+#include "writer/current/steps.h"
+
+namespace corvane::current {
+namespace {
+
+constexpr double kGravity = 9.80665;
+constexpr std::string_view kForceLabels[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
+
+// Figures the stream writes: finite and not 0.
+bool Written(double value) { return value != 0 && std::isfinite(value); }
+
+void WriteStep(CurrentContext& ctx, size_t p, const PatternLoads& loads, std::vector<Mention>& autoLoads) {
+  const LoadPattern& pattern = ctx.building.loadPatterns[p];
+  const auto step = static_cast<std::int64_t>(p + 1);
+  ctx.Out("");
+  ctx.Out("! Load step %D: pattern %S (%S)  self weight x %0.6E",
+          {step, AsciiText(pattern.name, 60), AsciiText(pattern.type, 40), pattern.selfWeight});
+  if (pattern.autoLoadLine != 0) {
+    autoLoads.push_back({pattern.name, pattern.autoLoadLine});
+    ctx.Out("! its wind or seismic loads, which ETABS generates, are not carried");
+  }
+  if (p > 0) {
+    ctx.Out("SFEDELE,ALL,ALL,PRES");
+    ctx.Out("SFADELE,ALL,1,PRES");
+    ctx.Out("SFADELE,ALL,2,PRES");
+    ctx.Out("FKDELE,ALL,ALL");
+  }
+  const double acceleration = kGravity * pattern.selfWeight;
+  ctx.Out("ACEL,0,0,%0.9E", {std::isfinite(acceleration) ? acceleration : 0.0});
+  const std::vector<Member>& members = ctx.building.members;
+  for (const auto& [member, pressures] : loads.beamPressures) {
+    if (!Written(pressures[0]) && !Written(pressures[1]) && !Written(pressures[2])) continue;
+    const auto m = static_cast<size_t>(member);
+    ctx.Out("LSEL,S,LINE,,%D  ! %S", {ctx.memberLine[m], AsciiText(members[m].name, 60)});
+    ctx.Out("ESLL,S");
+    for (size_t key = 0; key < 3; ++key)
+      if (Written(pressures[key]))
+        ctx.Out("SFBEAM,ALL,%D,PRES,%0.9E", {static_cast<std::int32_t>(key + 1), pressures[key]});
+  }
+  if (!loads.beamPressures.empty()) ctx.Out("ALLSEL");
+  for (const auto& [joint, forces] : loads.keypointForces)
+    for (size_t f = 0; f < 6; ++f)
+      if (Written(forces[f])) ctx.Out("FK,%D,%S,%0.9E", {Number(joint), kForceLabels[f], forces[f]});
+  for (const auto& [shell, pressure] : loads.areaPressures)
+    if (Written(pressure))
+      ctx.Out("SFA,%D,2,PRES,%0.9E  ! %S",
+              {ctx.shellArea[static_cast<size_t>(shell)], pressure,
+               AsciiText(ctx.building.shells[static_cast<size_t>(shell)].name, 60)});
+  ctx.Out("ALLSEL");
+  ctx.Out("LSWRITE,%D", {step});
+}
+
+// The combinations as comments: each linear one with the factor of each
+// load step, the others with why they are not.
+void WriteCombinationTable(CurrentContext& ctx) {
+  const Building& b = ctx.building;
+  if (b.combinations.empty()) return;
+  ctx.Out("");
+  ctx.Out("! Load combinations: factor x load step (pattern); the solve block combines the linear ones");
+  std::vector<Mention> notLinear;
+  std::vector<double> factors;
+  for (size_t c = 0; c < b.combinations.size(); ++c) {
+    const LoadCombination& combination = b.combinations[c];
+    const std::string why = LinearFactors(b, static_cast<std::int32_t>(c), factors);
+    if (!why.empty()) {
+      notLinear.push_back({combination.name, combination.line});
+      ctx.Out("! %S (%S): not a linear combination of the load steps: %S",
+              {AsciiText(combination.name, 60), AsciiText(combination.type, 40), AsciiText(why, 100)});
+      continue;
+    }
+    ctx.Out("! %S (%S):", {AsciiText(combination.name, 60), AsciiText(combination.type, 40)});
+    for (size_t p = 0; p < factors.size(); ++p)
+      if (factors[p] != 0)
+        ctx.Out("!   %0.6E x step %D (%S)",
+                {factors[p], static_cast<std::int64_t>(p + 1), AsciiText(b.loadPatterns[p].name, 60)});
+  }
+  Warn(ctx, "combination-not-linear", notLinear);
+}
+
+}  // namespace
+
+// Loads: each load pattern one load step, written to its file by LSWRITE
+// for LSSOLVE: the self weight by ACEL, the member loads by SFBEAM on the
+// member's elements, the joint loads (and shell loads not square to their
+// area) by FK at keypoints, the shell loads by SFA on areas; the loads of
+// the step before deleted first so that the patterns do not add up. Then
+// the combinations as a table of comments. Written for a building with load
+// patterns.
+void WriteLoadSteps(CurrentContext& ctx) {
+  ctx.Log("(12)生成荷载步");
+  ctx.Out("");
+  ctx.Out("! Load steps: one per load pattern (kN, m), each written by LSWRITE after the loads of the");
+  ctx.Out("! step before are deleted. Self weight: ACEL,0,0,9.80665 x the pattern's multiplier on the");
+  ctx.Out("! densities. Member loads: SFBEAM per length on the member's elements (LKEY 1 along -z,");
+  ctx.Out("! 2 along -y, 3 along +x of the element). Joint loads: FK. Shell loads: SFA pressure on");
+  ctx.Out("! face 2 (acting against the area's normal); a load along the area's plane as FK at its corners.");
+  std::vector<Mention> notCarried, lumped, autoLoads;
+  const std::vector<PatternLoads> loads = LoadsByPattern(ctx, notCarried, lumped);
+  for (size_t p = 0; p < loads.size(); ++p) WriteStep(ctx, p, loads[p], autoLoads);
+  WriteCombinationTable(ctx);
+  Warn(ctx, "load-not-carried", notCarried);
+  Warn(ctx, "load-lumped-at-corners", lumped);
+  Warn(ctx, "auto-load-not-carried", autoLoads);
+}
+
+}  // namespace corvane::current
