@@ -28,6 +28,13 @@ struct ParsedSpring {
   std::string_view pointName, storyName, propertyName;
 };
 
+// A DIAPH of a point or area assign: the diaphragm named for the point, or
+// for the corners of the area, on that level.
+struct ParsedDiaphragmAssign {
+  std::int32_t line = 0;
+  std::string_view objectName, storyName, diaphragmName;
+};
+
 // A line object of the plan: its two points and the levels they lie on.
 struct ParsedLine {
   std::int32_t line = 0;

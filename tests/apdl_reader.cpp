@@ -191,12 +191,48 @@ class Reader {
       m_.areasMeshed = true;
     } else if (name == "ESLL" || name == "NSLK" || name == "ESLN") {
       if (Upper(At(f, 1)) != (name == "ESLN" ? "R" : "S")) Problem("a selection the reader does not know");
+      if (name == "NSLK") nodes_ = keypoints_;
     } else if (name == "KSEL") {
-      if (Upper(At(f, 1)) != "S" || Upper(At(f, 2)) != "KP") Problem("a selection the reader does not know");
-      keypoint_ = Whole(f, 4);
-      if (!m_.keypoints.count(keypoint_)) Problem("selects a missing keypoint");
+      const std::string type = Upper(At(f, 1));
+      if ((type != "S" && type != "A") || Upper(At(f, 2)) != "KP" || f.size() != 5)
+        Problem("a selection the reader does not know");
+      const long long keypoint = Whole(f, 4);
+      if (!m_.keypoints.count(keypoint)) Problem("selects a missing keypoint");
+      if (type == "S") {
+        keypoint_ = keypoint;
+        keypoints_.clear();
+      }
+      keypoints_.insert(keypoint);
+    } else if (name == "KATT") {
+      if (!At(f, 1).empty() || f.size() != 4) Problem("KATT with other than a real set and a type");
+      for (long long keypoint : keypoints_) keypointAttributes_[keypoint] = {Whole(f, 2), Small(f, 3)};
+    } else if (name == "KMESH") {
+      const long long keypoint = Whole(f, 1);
+      const auto attributes = keypointAttributes_.find(keypoint);
+      if (attributes == keypointAttributes_.end()) return Problem("KMESH of a keypoint without attributes");
+      m_.pointElements.push_back({keypoint, attributes->second.first, attributes->second.second});
+      meshedKeypoints_[keypoint] = lastComment_;
     } else if (name == "*GET") {
-      parameters_.insert(Upper(At(f, 1)));
+      const std::string parameter = Upper(At(f, 1));
+      parameters_.insert(parameter);
+      // The node of the one keypoint whose nodes are selected.
+      if (Upper(At(f, 2)) == "NODE" && Upper(At(f, 5)) == "MAX" && nodes_.size() == 1)
+        nodeKeypoint_[parameter] = *nodes_.begin();
+    } else if (name == "D") {
+      const auto node = nodeKeypoint_.find(Upper(At(f, 1)));
+      if (node == nodeKeypoint_.end() || f.size() != 3) return Problem("a D the reader does not know");
+      fixedNodes_[node->second].push_back(Upper(At(f, 2)));
+    } else if (name == "CERIG") {
+      const auto master = nodeKeypoint_.find(Upper(At(f, 1)));
+      if (master == nodeKeypoint_.end() || Upper(At(f, 2)) != "ALL") return Problem("a CERIG the reader does not know");
+      ApdlRigidTie tie;
+      tie.master = master->second;
+      tie.masterFixed = fixedNodes_[master->second];
+      tie.tied = nodes_;
+      tie.tied.erase(master->second);  // ALL: the selected nodes but the master
+      for (size_t k = 3; k < f.size(); ++k) tie.freedoms.push_back(Upper(At(f, k)));
+      tie.comment = meshedKeypoints_[master->second];
+      m_.rigidTies.push_back(tie);
     } else if (name.find('=') != std::string::npos) {
       parameters_.insert(name.substr(0, name.find('=')));
     } else if (name == "N") {
@@ -236,6 +272,12 @@ class Reader {
   int lastSection_ = 0;
   std::set<long long> lines_, areas_;
   long long keypoint_ = 0;
+  // The keypoints selected, and those whose nodes NSLK selected.
+  std::set<long long> keypoints_, nodes_;
+  std::map<long long, std::pair<long long, int>> keypointAttributes_;  // KATT: real set, type
+  std::map<long long, std::string> meshedKeypoints_;  // KMESH: the comment line before it
+  std::map<std::string, long long> nodeKeypoint_;     // parameter -> keypoint of its node
+  std::map<long long, std::vector<std::string>> fixedNodes_;  // D labels by keypoint of the node
   std::set<std::string> parameters_;
   std::string lastComment_;
 };
@@ -328,6 +370,37 @@ std::vector<std::string> CheckReferences(const ApdlModel& m) {
       check(std::abs(sum) < 1e-9, which + " an equation that is not the difference of the two nodes");
     }
     for (const char* t : {"UX", "UY", "UZ"}) check(removed.count(t) > 0, which + " free in " + t);
+  }
+  for (const ApdlPointElement& e : m.pointElements) {
+    const std::string which = "point element at keypoint " + std::to_string(e.keypoint);
+    check(m.keypoints.count(e.keypoint) > 0, which + " at a missing keypoint");
+    check(HasType(m, e.type, "MASS21"), which + " of a type other than MASS21");
+    check(m.reals.count(e.real) > 0, which + " names a missing real set");
+  }
+  std::set<long long> released, tiedBefore;
+  for (const ApdlRelease& r : m.releases) released.insert(r.keypoint);
+  std::set<long long> meshed;  // keypoints where a line ends or an area has a corner
+  for (const ApdlLine& l : m.lines) meshed.insert({l.from, l.to});
+  for (const ApdlArea& a : m.areas) meshed.insert(a.corners.begin(), a.corners.end());
+  for (const ApdlRigidTie& t : m.rigidTies) {
+    const std::string which = "rigid tie (" + t.comment + ")";
+    check(std::any_of(m.pointElements.begin(), m.pointElements.end(),
+                      [&](const ApdlPointElement& e) { return e.keypoint == t.master; }),
+          which + " whose master is no point element's");
+    std::vector<std::string> fixed = t.masterFixed;
+    std::sort(fixed.begin(), fixed.end());
+    check(fixed == std::vector<std::string>{"ROTX", "ROTY", "UZ"}, which + " a master not fixed out of plan");
+    check(t.freedoms == std::vector<std::string>{"UX", "UY", "ROTZ"}, which + " not in UX, UY, ROTZ");
+    check(t.tied.size() >= 2, which + " ties fewer than two nodes");
+    for (long long k : t.tied) {
+      const std::string node = which + " keypoint " + std::to_string(k);
+      check(meshed.count(k) > 0, node + " where no line ends and no area has a corner");
+      check(released.count(k) == 0, node + " at a released end");
+      check(tiedBefore.insert(k).second, node + " in two ties");
+      for (const auto& [keypoint, label] : m.constraints)
+        check(keypoint != k || (label != "UX" && label != "UY" && label != "ROTZ" && label != "ALL"),
+              node + " fixed in " + label);
+    }
   }
   for (const auto& [id, section] : m.sections) {
     if (section.type == "SHELL") {

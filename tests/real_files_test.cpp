@@ -143,7 +143,9 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
     for (std::string_view line : log.lines)
       if (line.starts_with("警告: ")) warnings.emplace_back(line);
     // Only sections without dimensions are warned of: the proprietary
-    // braces, and auto-select lists, which no member here uses.
+    // braces, and auto-select lists, which no member here uses; and the
+    // diaphragms' joints at supports and released ends.
+    std::erase_if(warnings, [](const std::string& w) { return w.find("个隔板结点已有支座约束或杆端耦合") != std::string::npos; });
     for (const std::string& warning : warnings)
       EXPECT_NE(warning.find("个框架截面没有尺寸或特性"), std::string::npos) << warning;
     for (const FrameSection& section : m.frameSections) {

@@ -44,6 +44,10 @@ constexpr Kind kKinds[] = {
     {"shell-property-incomplete", "%D 个墙板截面没有厚度或材料"},
     {"shell-not-meshed", "%D 个墙板未生成单元"},
     {"springs-not-meshed", "%D 个节点弹簧未全部生成单元"},
+    {"diaphragm-unknown", "%D 个隔板指定的隔板未定义, 没有输出"},
+    {"diaphragm-without-joint", "%D 个隔板指定的结点、面或楼层未定义, 没有输出"},
+    {"diaphragm-joint-held", "%D 个隔板结点已有支座约束或杆端耦合, 没有连接到刚性隔板"},
+    {"diaphragm-semirigid", "%D 个半刚性隔板没有输出"},
     {"keypoints-renumbered", "结点多于 300000 个: %D 个方向结点改在结点编号之后编号"},
 };
 

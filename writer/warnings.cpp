@@ -48,7 +48,9 @@ std::vector<Warning> StreamWarnings(const Building& building, const StreamOption
       releases.Add(member.name, member.line);
   AddAll(warnings["offsets-not-written"], building.offsets);
   AddAll(warnings["modifiers-not-written"], building.modifiers);
-  AddAll(warnings["diaphragms-not-written"], building.diaphragms);
+  // The current stream ties the rigid diaphragms, and names what it cannot
+  // tie in its own lines.
+  if (legacy || !options.diaphragms) AddAll(warnings["diaphragms-not-written"], building.diaphragms);
   AddAll(warnings["loads-not-written"], building.loads);
   // Their numbers follow the joints': named by the first of them.
   if (const std::int32_t base = OrientationKeypointBase(building);

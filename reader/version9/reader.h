@@ -41,6 +41,10 @@ struct Reader {
   std::int32_t LineNumber(std::int32_t i) const { return scan.SecHead + i + 1; }
 };
 
+// The word after the first `key` from word `from` on (the one after that
+// when a run of blanks left it empty), or "" when the key is absent.
+std::string_view WordAfter(const Reader& r, std::string_view key, int from);
+
 void ReadStories(Reader& r);
 void ReadMaterials(Reader& r);
 void ReadFrameSections(Reader& r);

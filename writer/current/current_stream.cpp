@@ -62,6 +62,7 @@ Lines BuildCurrentStream(const Building& building, const StreamOptions& options,
   WriteSupports(ctx);
   if (options.springs && !building.pointSprings.empty()) WriteSprings(ctx);
   if (options.releases) WriteReleases(ctx);
+  if (options.diaphragms) WriteDiaphragms(ctx);
   ctx.Out("");
   for (std::string_view line : {"ALLSEL", "/GOPR", "/VUP,1,Z", "/VIEW,1,-1,-1,1", "/ESHAPE,1", "EPLOT", "FINISH", ""})
     ctx.Out(line);
