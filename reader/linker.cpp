@@ -240,27 +240,29 @@ void Linker::AddAreaDiaphragm(const ParsedDiaphragmAssign& parsed) {
   bool storyFound = false;
   const std::int32_t story = StoryOf(parsed.storyName, storyFound);
   const std::int32_t a = Found(areas_.Last(parsed.objectName));
-  std::vector<std::int32_t> corners;
+  std::vector<std::int32_t> joints;
   if (storyFound && a != kNone) {
     const Area& area = areaObjects_[static_cast<size_t>(a)];
-    for (int c = 0; c < std::min(area.pointCount, 4); ++c) {
+    const size_t cornerCount = std::min<size_t>(static_cast<size_t>(std::max(area.pointCount, 0)), 4 + area.laterPoints.size());
+    for (size_t c = 0; c < cornerCount; ++c) {
       // Version 9 gives no levels: a wall's first two corners lie on the
       // story below, every other corner on the story's level.
-      const std::int32_t drop =
-          layout_ == FileLayout::kVersion9 ? (area.kind == ShellKind::kWall && c < 2 ? 1 : 0) : area.drops[c];
-      const std::int32_t n = area.points[c];
+      const std::int32_t drop = layout_ == FileLayout::kVersion9 ? (area.kind == ShellKind::kWall && c < 2 ? 1 : 0)
+                                : c < 4                          ? area.drops[c]
+                                                                 : area.laterDrops[c - 4];
+      const std::int32_t n = c < 4 ? area.points[c] : area.laterPoints[c - 4];
       if (drop != 0 || n == kNone) continue;
       const PlanPoint& point = building_.points[static_cast<size_t>(n)];
       const std::int32_t joint = Found(joints_.Last({point.x, point.y, Level(story, n)}));
-      if (joint != kNone && std::find(corners.begin(), corners.end(), joint) == corners.end()) corners.push_back(joint);
+      if (joint != kNone && std::find(joints.begin(), joints.end(), joint) == joints.end()) joints.push_back(joint);
     }
   }
-  if (corners.empty()) {
+  if (joints.empty()) {
     building_.diaphragmAssigns.push_back(std::move(assign));
     return;
   }
   assign.story = story;
-  for (const std::int32_t joint : corners) {
+  for (const std::int32_t joint : joints) {
     assign.joint = joint;
     building_.diaphragmAssigns.push_back(assign);
   }
@@ -297,7 +299,9 @@ void Linker::EndAreas(std::int32_t listed) {
       area.points[c] = c < parsed.pointCount ? Found(points_.Last(parsed.points[static_cast<size_t>(c)])) : kNone;
       area.drops[c] = parsed.drops[static_cast<size_t>(c)];
     }
-    areaObjects_.push_back(area);
+    for (const std::string& point : parsed.laterPoints) area.laterPoints.push_back(Found(points_.Last(point)));
+    area.laterDrops = parsed.laterDrops;
+    areaObjects_.push_back(std::move(area));
   }
   areas_ = IndexByName(parsedAreas_, warnings_["duplicate-name"]);
   building_.areaObjects = static_cast<std::int32_t>(parsedAreas_.size());

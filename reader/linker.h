@@ -167,6 +167,7 @@ class Linker {
     std::int32_t pointCount;
     std::int32_t points[4];
     std::int32_t drops[4];
+    std::vector<std::int32_t> laterPoints, laterDrops;  // corners 5 on
   };
   std::vector<ParsedLine> parsedLines_;
   std::vector<Line> lineObjects_;

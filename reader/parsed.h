@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/building.h"
 
@@ -54,6 +55,9 @@ struct ParsedArea {
   std::int32_t pointCount = 0;
   std::array<std::string, 4> points;
   std::array<std::int32_t, 4> drops{};  // levels below the assigned story
+  // Corners 5 on, which only a diaphragm assigned to the area takes.
+  std::vector<std::string> laterPoints;
+  std::vector<std::int32_t> laterDrops;
 };
 
 // A LINEASSIGN with a section: a member on one story.

@@ -127,16 +127,19 @@ TEST(Diaphragms, EachLayoutReadsTheDefinitionsAndTheJointsAssigned) {
     std::vector<std::pair<std::string, bool>> definitions;  // name, rigid
     std::vector<Assign> assigns;
   } cases[] = {
-      // Newer layout: DISCONNECTED with or without quotes, a floor's four
+      // Newer layout: DISCONNECTED with or without quotes, a floor's
       // corners on its level, a wall's two top ones, an unknown point, an
-      // unknown diaphragm, an area that does not exist.
+      // unknown diaphragm, an area that does not exist, a floor of five
+      // corners (the shells keep four).
       {"newer",
        "$ PROGRAM INFORMATION\n  PROGRAM  \"ETABS\"  VERSION \"20.2.0\"\n\n"
        "$ STORIES - IN SEQUENCE FROM TOP\n  STORY \"S1\"  HEIGHT 3\n  STORY \"Base\"  ELEV 0\n\n"
        "$ DIAPHRAGM NAMES\n  DIAPHRAGM \"D1\"    TYPE RIGID\n  DIAPHRAGM \"D2\"    TYPE SEMIRIGID\n\n"
-       "$ POINT COORDINATES\n  POINT \"1\"  0 0\n  POINT \"2\"  4 0\n  POINT \"3\"  4 4\n\n"
+       "$ POINT COORDINATES\n  POINT \"1\"  0 0\n  POINT \"2\"  4 0\n  POINT \"3\"  4 4\n"
+       "  POINT \"4\"  2 6\n  POINT \"5\"  0 4\n\n"
        "$ AREA CONNECTIVITIES\n  AREA \"F1\"  FLOOR  3  \"1\"  \"2\"  \"3\"  0  0  0\n"
-       "  AREA \"W1\"  PANEL  4  \"1\"  \"2\"  \"2\"  \"1\"  1  1  0  0\n\n"
+       "  AREA \"W1\"  PANEL  4  \"1\"  \"2\"  \"2\"  \"1\"  1  1  0  0\n"
+       "  AREA \"F5\"  FLOOR  5  \"1\"  \"2\"  \"3\"  \"4\"  \"5\"  0  0  0  0  0\n\n"
        "$ POINT ASSIGNS\n"
        "  POINTASSIGN  \"1\"  \"S1\"  DIAPH \"D1\"\n"
        "  POINTASSIGN  \"2\"  \"S1\"  DIAPH DISCONNECTED\n"
@@ -146,39 +149,54 @@ TEST(Diaphragms, EachLayoutReadsTheDefinitionsAndTheJointsAssigned) {
        "$ AREA ASSIGNS\n"
        "  AREAASSIGN  \"F1\"  \"S1\"  DIAPH \"D2\"\n"
        "  AREAASSIGN  \"W1\"  \"S1\"  DIAPH \"D1\"\n"
-       "  AREAASSIGN  \"F9\"  \"S1\"  DIAPH \"D1\"\n\n",
+       "  AREAASSIGN  \"F9\"  \"S1\"  DIAPH \"D1\"\n"
+       "  AREAASSIGN  \"F5\"  \"S1\"  DIAPH \"D1\"\n\n",
        {{"D1", true}, {"D2", false}},
-       {{4, "D1", false, false},
-        {5, "", false, true},
+       {{6, "D1", false, false},
+        {7, "", false, true},
         {3, "", false, true},
         {0, "D2", false, false},
-        {6, "", false, false},
-        {4, "D2", true, false},
-        {5, "D2", true, false},
+        {8, "", false, false},
         {6, "D2", true, false},
-        {5, "D1", true, false},
-        {4, "D1", true, false},
-        {0, "D1", true, false}}},
+        {7, "D2", true, false},
+        {8, "D2", true, false},
+        {7, "D1", true, false},
+        {6, "D1", true, false},
+        {0, "D1", true, false},
+        {6, "D1", true, false},
+        {7, "D1", true, false},
+        {8, "D1", true, false},
+        {9, "D1", true, false},
+        {10, "D1", true, false}}},
       // Version 9: words at their places, runs of blanks around DIAPH; a
-      // floor's corners on its story, a wall's top corners.
+      // floor's corners on its story, a wall's top corners, all five
+      // corners of a floor.
       {"version 9",
        WithStories("  STORY S1  HEIGHT 3\n  STORY BASE  ELEV 0\n",
                    "$ DIAPHRAGM NAMES\n  DIAPHRAGM \"D1\"    TYPE RIGID\n\n"
-                   "$ POINT COORDINATES\n  POINT \"1\"  0 0\n  POINT \"2\"  4 0\n  POINT \"3\"  4 4\n\n"
+                   "$ POINT COORDINATES\n  POINT \"1\"  0 0\n  POINT \"2\"  4 0\n  POINT \"3\"  4 4\n"
+                   "  POINT \"4\"  2 6\n  POINT \"5\"  0 4\n\n"
                    "$ AREA CONNECTIVITIES\n  AREA \"F1\"  FLOOR  3  \"1\"  \"2\"  \"3\"\n"
-                   "  AREA \"W1\"  PANEL  4  \"1\"  \"2\"  \"2\"  \"1\"\n\n"
+                   "  AREA \"W1\"  PANEL  4  \"1\"  \"2\"  \"2\"  \"1\"\n"
+                   "  AREA \"F5\"  FLOOR  5  \"1\"  \"2\"  \"3\"  \"4\"  \"5\"\n\n"
                    "$ POINT ASSIGNS\n  POINTASSIGN  \"3\"  \"S1\"  DIAPH  \"D1\"\n\n"
                    "$ AREA ASSIGNS\n"
                    "  AREAASSIGN  \"F1\"  \"S1\"  SECTION \"SLAB1\"  MAXMESHSIZE \"1.5\"  DIAPH  \"D1\"  "
                    "LINECONSTRAINT  \"NO\"\n"
-                   "  AREAASSIGN  \"W1\"  \"S1\"  DIAPH \"D1\"\n\n"),
+                   "  AREAASSIGN  \"W1\"  \"S1\"  DIAPH \"D1\"\n"
+                   "  AREAASSIGN  \"F5\"  \"S1\"  DIAPH \"D1\"\n\n"),
        {{"D1", true}},
-       {{6, "D1", false, false},
-        {4, "D1", true, false},
-        {5, "D1", true, false},
+       {{8, "D1", false, false},
         {6, "D1", true, false},
-        {5, "D1", true, false},
-        {4, "D1", true, false}}},
+        {7, "D1", true, false},
+        {8, "D1", true, false},
+        {7, "D1", true, false},
+        {6, "D1", true, false},
+        {6, "D1", true, false},
+        {7, "D1", true, false},
+        {8, "D1", true, false},
+        {9, "D1", true, false},
+        {10, "D1", true, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
