@@ -127,6 +127,7 @@ class Reader {
       if (!data.empty()) Problem("a second SECDATA");
       for (size_t k = 1; k < f.size(); ++k) data.push_back(Real(f, k));
     } else if (name == "K") {
+      if (m_.keypoints.count(Whole(f, 1))) Problem("a keypoint defined twice");
       m_.keypoints[Whole(f, 1)] = {Real(f, 2), Real(f, 3), Real(f, 4)};
     } else if (name == "L") {
       if (f.size() != 3) Problem("a line that is not between two keypoints");

@@ -9,13 +9,13 @@ namespace {
 
 constexpr std::int32_t kMasterType = 9;
 // The master's mass in each direction, in t: one gram, nothing beside a
-// story's tonnes, but a mass element with a mass in every direction is one
-// that every analysis type takes.
+// story's tonnes. Not none: a mass element whose every constant is zero
+// is one the analysis may refuse as empty, and one gram can do no harm.
 constexpr double kMasterMass = 1e-6;
 
-// The assign that decides each joint's diaphragm: a point assign before any
-// area assign (a point assigned "DISCONNECTED" leaves the slab's
-// diaphragm), and among assigns of one kind the last in the file. kNone for
+// The assign that decides each joint's diaphragm: a point assign decides
+// over any area assign (a point assigned "DISCONNECTED" leaves the slab's
+// diaphragm), and among assigns of one kind the last in the file does. kNone for
 // a joint no assign names.
 std::vector<std::int32_t> DecidingAssigns(const Building& b) {
   std::vector<std::int32_t> deciding(b.joints.size(), kNone);
