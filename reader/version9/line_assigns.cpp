@@ -73,7 +73,7 @@ void ReadAreaAssigns(Reader& r) {
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
     const bool extras = NoteAssignExtras(r.link.building(), {nullptr, &r.scan}, r.LineNumber(i));
-    if (const std::string_view diaphragm = WordAfter(r, "DIAPH", 4); !diaphragm.empty())
+    if (const std::string_view diaphragm = WordAfter(r, "DIAPH", 4, 40); !diaphragm.empty())
       r.link.AddAreaDiaphragm({r.LineNumber(i), r.Word(2), r.Word(3), diaphragm});
     if (r.Word(4) != "SECTION") {
       if (!extras) r.link.NoteSkipped(r.Word(2), r.LineNumber(i));

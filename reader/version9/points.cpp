@@ -53,18 +53,19 @@ void ReadDiaphragms(Reader& r) {
     Diaphragm& diaphragm = diaphragms.emplace_back();
     diaphragm.name = r.Word(2);
     diaphragm.line = r.LineNumber(i);
-    diaphragm.rigid = WordAfter(r, "TYPE", 3) == "RIGID";
+    diaphragm.rigid = WordAfter(r, "TYPE", 3, 30) == "RIGID";
   }
   r.link.SetDiaphragms(std::move(diaphragms));
 }
 
 }  // namespace
 
-std::string_view WordAfter(const Reader& r, std::string_view key, int from) {
-  for (int k = from; k < 38; ++k) {
+std::string_view WordAfter(const Reader& r, std::string_view key, int from, int last) {
+  for (int k = from; k < last; ++k) {
     if (r.Word(k) != key) continue;
     // A run of blanks after the key may leave an empty word before the value.
-    return r.Word(k + 1).empty() ? r.Word(k + 2) : r.Word(k + 1);
+    if (!r.Word(k + 1).empty()) return r.Word(k + 1);
+    return k + 2 <= last ? std::string_view(r.Word(k + 2)) : std::string_view();
   }
   return {};
 }
@@ -90,7 +91,7 @@ void ReadSupports(Reader& r) {
       break;
     }
     // A diaphragm: DIAPH after the point and the story, its name after it.
-    if (const std::string_view diaphragm = WordAfter(r, "DIAPH", 4); !diaphragm.empty())
+    if (const std::string_view diaphragm = WordAfter(r, "DIAPH", 4, 30); !diaphragm.empty())
       r.link.AddPointDiaphragm({r.LineNumber(i), r.Word(2), r.Word(3), diaphragm});
     if (r.Word(4) != "RESTRAINT") continue;
     ParsedSupport support;
