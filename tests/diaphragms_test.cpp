@@ -290,5 +290,24 @@ TEST(Diaphragms, SwitchedOffTheStreamTiesNoneAndSaysSo) {
   EXPECT_TRUE(HasWarning(w.warnings, "diaphragms-not-written"));
 }
 
+class DiaphragmsCli : public TestFolder {};
+
+// The command line's switch reaches the stream.
+TEST_F(DiaphragmsCli, NoDiaphragmsLeavesTheTiesOut) {
+  Write("two-stories.e2k", kTwoStories);
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    std::vector<std::string> args = {"--elements", "current", Path("two-stories.e2k"), Path("out.ans")};
+    if (!on) args.insert(args.begin(), "--no-diaphragms");
+    const CliRun run = RunCli(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Lines stream = SplitIntoLines(ReadFileBytes(Path("out.ans")));
+    const auto ties = std::count(stream.begin(), stream.end(), std::string_view("CERIG,CDM,ALL,UX,UY,ROTZ"));
+    EXPECT_EQ(ties, on ? 2 : 0);
+    EXPECT_EQ(run.out.find("(11)生成刚性隔板") != std::string::npos, on);
+    EXPECT_EQ(run.out.find("个刚性隔板指定没有输出") != std::string::npos, !on);
+  }
+}
+
 }  // namespace
 }  // namespace corvane::testing
