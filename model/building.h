@@ -105,6 +105,29 @@ struct PointSpring {
   std::int32_t property = kNone;
 };
 
+// A diaphragm the file defines: rigid (its joints move together in their
+// story's plane) or semi-rigid (the slab's own in-plane stiffness decides).
+struct Diaphragm {
+  std::string name;
+  std::int32_t line = 0;  // in the file, from 1
+  bool rigid = false;     // TYPE RIGID; anything else is semi-rigid
+};
+
+// A joint put in a diaphragm: by a point assign (DIAPH "D1"), or as a corner
+// on its story's level of an area assigned a diaphragm (one record per
+// corner, each with the area's name and line). A point assigned
+// "DISCONNECTED" is in none.
+struct DiaphragmAssign {
+  std::string objectName;  // the point's or the area's
+  std::int32_t line = 0;   // of the assign in the file, from 1
+  std::string diaphragmName;
+  bool byArea = false;
+  bool disconnected = false;
+  std::int32_t story = kNone;      // the assign's story
+  std::int32_t joint = kNone;      // kNone when the point or story is not found
+  std::int32_t diaphragm = kNone;  // kNone when disconnected or not defined
+};
+
 enum class MemberKind : std::int32_t { kOther, kColumn, kBeam, kBrace, kLine };
 
 struct Point3 {
@@ -304,6 +327,8 @@ struct Building {
   std::vector<Support> supports;
   std::vector<SpringProperty> springProperties;
   std::vector<PointSpring> pointSprings;
+  std::vector<Diaphragm> diaphragmDefinitions;
+  std::vector<DiaphragmAssign> diaphragmAssigns;
   std::vector<ShellProperty> shellProperties;
   std::vector<Member> members;
   std::vector<Shell> shells;

@@ -202,6 +202,73 @@ void Linker::AddSpring(const ParsedSpring& parsed) {
   building_.pointSprings.push_back(std::move(spring));
 }
 
+void Linker::SetDiaphragms(std::vector<Diaphragm> diaphragms) {
+  building_.diaphragmDefinitions = std::move(diaphragms);
+  // Not an import warning: the legacy stream writes no diaphragms, and its
+  // log stays as it was.
+  Warning unused;
+  diaphragms_ = IndexByName(building_.diaphragmDefinitions, unused);
+}
+
+DiaphragmAssign Linker::DiaphragmRecord(const ParsedDiaphragmAssign& parsed, bool byArea) {
+  DiaphragmAssign assign;
+  assign.objectName = std::string(parsed.objectName);
+  assign.line = parsed.line;
+  assign.diaphragmName = std::string(parsed.diaphragmName);
+  assign.byArea = byArea;
+  assign.diaphragm = Found(diaphragms_.Last(parsed.diaphragmName));
+  assign.disconnected = assign.diaphragm == kNone && parsed.diaphragmName == "DISCONNECTED";
+  return assign;
+}
+
+void Linker::AddPointDiaphragm(const ParsedDiaphragmAssign& parsed) {
+  DiaphragmAssign assign = DiaphragmRecord(parsed, false);
+  bool named = false;
+  const std::int32_t joint = AssignedJoint(parsed.objectName, parsed.storyName, named);
+  bool storyFound = false;
+  const std::int32_t story = StoryOf(parsed.storyName, storyFound);
+  // Version 9 places an unknown point at the origin: a diaphragm takes only
+  // the joints the file names.
+  if (named) {
+    assign.joint = joint;
+    assign.story = story;
+  }
+  building_.diaphragmAssigns.push_back(std::move(assign));
+}
+
+void Linker::AddAreaDiaphragm(const ParsedDiaphragmAssign& parsed) {
+  DiaphragmAssign assign = DiaphragmRecord(parsed, true);
+  bool storyFound = false;
+  const std::int32_t story = StoryOf(parsed.storyName, storyFound);
+  const std::int32_t a = Found(areas_.Last(parsed.objectName));
+  std::vector<std::int32_t> joints;
+  if (storyFound && a != kNone) {
+    const Area& area = areaObjects_[static_cast<size_t>(a)];
+    const size_t cornerCount = std::min<size_t>(static_cast<size_t>(std::max(area.pointCount, 0)), 4 + area.laterPoints.size());
+    for (size_t c = 0; c < cornerCount; ++c) {
+      // Version 9 gives no levels: a wall's first two corners lie on the
+      // story below, every other corner on the story's level.
+      const std::int32_t drop = layout_ == FileLayout::kVersion9 ? (area.kind == ShellKind::kWall && c < 2 ? 1 : 0)
+                                : c < 4                          ? area.drops[c]
+                                                                 : area.laterDrops[c - 4];
+      const std::int32_t n = c < 4 ? area.points[c] : area.laterPoints[c - 4];
+      if (drop != 0 || n == kNone) continue;
+      const PlanPoint& point = building_.points[static_cast<size_t>(n)];
+      const std::int32_t joint = Found(joints_.Last({point.x, point.y, Level(story, n)}));
+      if (joint != kNone && std::find(joints.begin(), joints.end(), joint) == joints.end()) joints.push_back(joint);
+    }
+  }
+  if (joints.empty()) {
+    building_.diaphragmAssigns.push_back(std::move(assign));
+    return;
+  }
+  assign.story = story;
+  for (const std::int32_t joint : joints) {
+    assign.joint = joint;
+    building_.diaphragmAssigns.push_back(assign);
+  }
+}
+
 void Linker::EndSupports() {
   Log(Format("导入结点约束 NFix = %D", {static_cast<std::int32_t>(building_.supports.size())}));
 }
@@ -233,7 +300,9 @@ void Linker::EndAreas(std::int32_t listed) {
       area.points[c] = c < parsed.pointCount ? Found(points_.Last(parsed.points[static_cast<size_t>(c)])) : kNone;
       area.drops[c] = parsed.drops[static_cast<size_t>(c)];
     }
-    areaObjects_.push_back(area);
+    for (const std::string& point : parsed.laterPoints) area.laterPoints.push_back(Found(points_.Last(point)));
+    area.laterDrops = parsed.laterDrops;
+    areaObjects_.push_back(std::move(area));
   }
   areas_ = IndexByName(parsedAreas_, warnings_["duplicate-name"]);
   building_.areaObjects = static_cast<std::int32_t>(parsedAreas_.size());

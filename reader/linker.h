@@ -65,6 +65,16 @@ class Linker {
   // found by name (kNone when there is none of that name).
   void AddSpring(const ParsedSpring& spring);
   void EndSupports();
+  // Diaphragm definitions, read before the assigns that name them; a name
+  // given twice: the last definition decides.
+  void SetDiaphragms(std::vector<Diaphragm> diaphragms);
+  // A point assign's diaphragm, placed on its joint as a support is.
+  void AddPointDiaphragm(const ParsedDiaphragmAssign& assign);
+  // An area assign's diaphragm: one record for each corner of the area that
+  // lies on the assign's level (a floor's every corner, a wall's top ones),
+  // or one without a joint when the area, its story or the corner points
+  // are not found.
+  void AddAreaDiaphragm(const ParsedDiaphragmAssign& assign);
   void AddLine(ParsedLine line);
   // `listed` is the count the log gives: the lines, or -1 for a version 9
   // file without the section.
@@ -150,6 +160,8 @@ class Linker {
   std::int32_t AssignedJoint(std::string_view pointName, std::string_view storyName, bool& named);
   // Elevation of plan point n on level s.
   double Level(std::int32_t story, std::int32_t point) const;
+  // The diaphragm record of an assign, its diaphragm found by name.
+  DiaphragmAssign DiaphragmRecord(const ParsedDiaphragmAssign& assign, bool byArea);
   // Connects the joint at this position, as the layout shares joints.
   std::int32_t ConnectAt(const Point3& position, bool connect, JointIndex::Hint& hint);
 
@@ -158,7 +170,7 @@ class Linker {
   Building building_;
   Warnings warnings_;
   std::int32_t at_ = 0;
-  NameIndex springProperties_;
+  NameIndex springProperties_, diaphragms_;
   NameIndex stories_, materials_, sections_, points_, lines_, areas_, properties_;
   JointIndex joints_;
   // The line and area objects, their points resolved: index in the plan's
@@ -174,6 +186,7 @@ class Linker {
     std::int32_t pointCount;
     std::int32_t points[4];
     std::int32_t drops[4];
+    std::vector<std::int32_t> laterPoints, laterDrops;  // corners 5 on
   };
   std::vector<ParsedLine> parsedLines_;
   std::vector<Line> lineObjects_;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/building.h"
 
@@ -28,6 +29,13 @@ struct ParsedSpring {
   std::string_view pointName, storyName, propertyName;
 };
 
+// A DIAPH of a point or area assign: the diaphragm named for the point, or
+// for the corners of the area, on that level.
+struct ParsedDiaphragmAssign {
+  std::int32_t line = 0;
+  std::string_view objectName, storyName, diaphragmName;
+};
+
 // A line object of the plan: its two points and the levels they lie on.
 struct ParsedLine {
   std::int32_t line = 0;
@@ -47,6 +55,9 @@ struct ParsedArea {
   std::int32_t pointCount = 0;
   std::array<std::string, 4> points;
   std::array<std::int32_t, 4> drops{};  // levels below the assigned story
+  // Corners 5 on, which only a diaphragm assigned to the area takes.
+  std::vector<std::string> laterPoints;
+  std::vector<std::int32_t> laterDrops;
 };
 
 // A LINEASSIGN with a section: a member on one story.

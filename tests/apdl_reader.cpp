@@ -132,6 +132,7 @@ class Reader {
       if (!data.empty()) Problem("a second SECDATA");
       for (size_t k = 1; k < f.size(); ++k) data.push_back(Real(f, k));
     } else if (name == "K") {
+      if (m_.keypoints.count(Whole(f, 1))) Problem("a keypoint defined twice");
       m_.keypoints[Whole(f, 1)] = {Real(f, 2), Real(f, 3), Real(f, 4)};
     } else if (name == "L") {
       if (f.size() != 3) Problem("a line that is not between two keypoints");
@@ -200,12 +201,48 @@ class Reader {
     } else if (name == "ESLL" || name == "NSLK" || name == "ESLN") {
       if (name == "ESLL") elementLines_ = lines_;
       if (Upper(At(f, 1)) != (name == "ESLN" ? "R" : "S")) Problem("a selection the reader does not know");
+      if (name == "NSLK") nodes_ = keypoints_;
     } else if (name == "KSEL") {
-      if (Upper(At(f, 1)) != "S" || Upper(At(f, 2)) != "KP") Problem("a selection the reader does not know");
-      keypoint_ = Whole(f, 4);
-      if (!m_.keypoints.count(keypoint_)) Problem("selects a missing keypoint");
+      const std::string type = Upper(At(f, 1));
+      if ((type != "S" && type != "A") || Upper(At(f, 2)) != "KP" || f.size() != 5)
+        Problem("a selection the reader does not know");
+      const long long keypoint = Whole(f, 4);
+      if (!m_.keypoints.count(keypoint)) Problem("selects a missing keypoint");
+      if (type == "S") {
+        keypoint_ = keypoint;
+        keypoints_.clear();
+      }
+      keypoints_.insert(keypoint);
+    } else if (name == "KATT") {
+      if (!At(f, 1).empty() || f.size() != 4) Problem("KATT with other than a real set and a type");
+      for (long long keypoint : keypoints_) keypointAttributes_[keypoint] = {Whole(f, 2), Small(f, 3)};
+    } else if (name == "KMESH") {
+      const long long keypoint = Whole(f, 1);
+      const auto attributes = keypointAttributes_.find(keypoint);
+      if (attributes == keypointAttributes_.end()) return Problem("KMESH of a keypoint without attributes");
+      m_.pointElements.push_back({keypoint, attributes->second.first, attributes->second.second});
+      meshedKeypoints_[keypoint] = lastComment_;
     } else if (name == "*GET") {
-      parameters_.insert(Upper(At(f, 1)));
+      const std::string parameter = Upper(At(f, 1));
+      parameters_.insert(parameter);
+      // The node of the one keypoint whose nodes are selected.
+      if (Upper(At(f, 2)) == "NODE" && Upper(At(f, 5)) == "MAX" && nodes_.size() == 1)
+        nodeKeypoint_[parameter] = *nodes_.begin();
+    } else if (name == "D") {
+      const auto node = nodeKeypoint_.find(Upper(At(f, 1)));
+      if (node == nodeKeypoint_.end() || f.size() != 3) return Problem("a D the reader does not know");
+      fixedNodes_[node->second].push_back(Upper(At(f, 2)));
+    } else if (name == "CERIG") {
+      const auto master = nodeKeypoint_.find(Upper(At(f, 1)));
+      if (master == nodeKeypoint_.end() || Upper(At(f, 2)) != "ALL") return Problem("a CERIG the reader does not know");
+      ApdlRigidTie tie;
+      tie.master = master->second;
+      tie.masterFixed = fixedNodes_[master->second];
+      tie.tied = nodes_;
+      tie.tied.erase(master->second);  // ALL: the selected nodes but the master
+      for (size_t k = 3; k < f.size(); ++k) tie.freedoms.push_back(Upper(At(f, k)));
+      tie.comment = meshedKeypoints_[master->second];
+      m_.rigidTies.push_back(tie);
     } else if (name.find('=') != std::string::npos) {
       parameters_.insert(name.substr(0, name.find('=')));
       m_.parameters[name.substr(0, name.find('='))] = name.substr(name.find('=') + 1);
@@ -239,12 +276,6 @@ class Reader {
       active_.number = Whole(f, 1);
       if (active_.number != static_cast<long long>(m_.loadSteps.size()) + 1) Problem("load steps out of order");
       m_.loadSteps.push_back(active_);
-    } else if (name == "KATT") {
-      keypointReal_ = Whole(f, 2);
-      keypointType_ = Small(f, 3);
-    } else if (name == "KMESH") {
-      if (Whole(f, 1) != keypoint_) Problem("KMESH of a keypoint not selected");
-      m_.pointElements.push_back({Whole(f, 1), keypointReal_, keypointType_});
     } else if (name == "N") {
       if (!parameters_.count(Upper(At(f, 1)))) Problem("a node numbered by an unset parameter");
       ApdlRelease release;
@@ -282,14 +313,18 @@ class Reader {
   int lastSection_ = 0;
   std::set<long long> lines_, areas_;
   long long keypoint_ = 0;
+  // The keypoints selected, and those whose nodes NSLK selected.
+  std::set<long long> keypoints_, nodes_;
+  std::map<long long, std::pair<long long, int>> keypointAttributes_;  // KATT: real set, type
+  std::map<long long, std::string> meshedKeypoints_;  // KMESH: the comment line before it
+  std::map<std::string, long long> nodeKeypoint_;     // parameter -> keypoint of its node
+  std::map<long long, std::vector<std::string>> fixedNodes_;  // D labels by keypoint of the node
   std::set<std::string> parameters_;
   std::string lastComment_;
   // The lines whose elements are selected (ESLL, ALLSEL), and the loads
   // applied now.
   std::set<long long> elementLines_;
   ApdlLoadStep active_;
-  long long keypointReal_ = 0;
-  int keypointType_ = 0;
   bool inSolve_ = false;
 };
 
@@ -387,7 +422,10 @@ std::vector<std::string> CheckReferences(const ApdlModel& m) {
     check(m.keypoints.count(e.keypoint) > 0, which + " at a missing keypoint");
     check(HasType(m, e.type, "MASS21"), which + " of a type other than MASS21");
     const auto real = m.reals.find(e.real);
-    check(real != m.reals.end() && real->second.size() == 6, which + " without MASSX ... IZZ");
+    // A mass (KEYOPT(3) 2) or MASSX, MASSY, MASSZ and the inertias after
+    // them (KEYOPT(3) 0).
+    check(real != m.reals.end() && !real->second.empty() && real->second.size() <= 6,
+          which + " without a mass or with more than MASSX ... IZZ");
   }
   for (const ApdlLoadStep& step : m.loadSteps) {
     const std::string which = "load step " + std::to_string(step.number);
@@ -397,6 +435,31 @@ std::vector<std::string> CheckReferences(const ApdlModel& m) {
             which + " SFBEAM on a line that is not a beam");
     for (const auto& [where, value] : step.keypointForces)
       check(m.keypoints.count(where.first) > 0, which + " FK on a missing keypoint");
+  }
+  std::set<long long> released, tiedBefore;
+  for (const ApdlRelease& r : m.releases) released.insert(r.keypoint);
+  std::set<long long> meshed;  // keypoints where a line ends or an area has a corner
+  for (const ApdlLine& l : m.lines) meshed.insert({l.from, l.to});
+  for (const ApdlArea& a : m.areas) meshed.insert(a.corners.begin(), a.corners.end());
+  for (const ApdlRigidTie& t : m.rigidTies) {
+    const std::string which = "rigid tie (" + t.comment + ")";
+    check(std::any_of(m.pointElements.begin(), m.pointElements.end(),
+                      [&](const ApdlPointElement& e) { return e.keypoint == t.master; }),
+          which + " whose master is no point element's");
+    std::vector<std::string> fixed = t.masterFixed;
+    std::sort(fixed.begin(), fixed.end());
+    check(fixed == std::vector<std::string>{"ROTX", "ROTY", "UZ"}, which + " a master not fixed out of plan");
+    check(t.freedoms == std::vector<std::string>{"UX", "UY", "ROTZ"}, which + " not in UX, UY, ROTZ");
+    check(t.tied.size() >= 2, which + " ties fewer than two nodes");
+    for (long long k : t.tied) {
+      const std::string node = which + " keypoint " + std::to_string(k);
+      check(meshed.count(k) > 0, node + " where no line ends and no area has a corner");
+      check(released.count(k) == 0, node + " at a released end");
+      check(tiedBefore.insert(k).second, node + " in two ties");
+      for (const auto& [keypoint, label] : m.constraints)
+        check(keypoint != k || (label != "UX" && label != "UY" && label != "ROTZ" && label != "ALL"),
+              node + " fixed in " + label);
+    }
   }
   for (const auto& [id, section] : m.sections) {
     if (section.type == "SHELL") {

@@ -7,11 +7,14 @@
 //   LESIZE, ESIZE, LMESH, AMESH, MSHAPE, MSHKEY, ALLSEL and the session
 //   commands (/TITLE, /PREP7, ...); and, for the released ends, a node made
 //   by N beside the line and keypoint last selected (LSEL, ESLL, KSEL, NSLK,
-//   ESLN, *GET, parameters, *IF, EMODIF) with the CP and CE after it; the
-//   loads (ACEL, SFBEAM on the elements of the one line selected, SFA, FK
-//   and their deletion) as the load steps LSWRITE writes them; point
-//   masses (KSEL, KATT, KMESH); and the commands of the solve block, kept
-//   as text, between *IF,CVSOLVE and *ENDIF.
+//   ESLN, *GET, parameters, *IF, EMODIF) with the CP and CE after it; for
+//   the rigid diaphragms, a keypoint meshed by KATT and KMESH into a point
+//   element, and the CERIG to the node of that keypoint (KSEL S or A of
+//   keypoints, NSLK, *GET of the node, D on it) over the nodes of the
+//   keypoints selected; the loads (ACEL, SFBEAM on the elements of the one
+//   line selected, SFA, FK and their deletion) as the load steps LSWRITE
+//   writes them; point masses (KSEL, KATT, KMESH); and the commands of the
+//   solve block, kept as text, between *IF,CVSOLVE and *ENDIF.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -76,6 +79,16 @@ struct ApdlPointElement {
   int type = 0;
 };
 
+// A CERIG: the nodes of the keypoints `tied` tied to the node of keypoint
+// `master`, which the D lines before it fixed in `masterFixed`.
+struct ApdlRigidTie {
+  long long master = 0;
+  std::vector<std::string> masterFixed;
+  std::set<long long> tied;
+  std::vector<std::string> freedoms;  // CERIG's labels
+  std::string comment;  // of the comment line before its master
+};
+
 struct ApdlModel {
   std::string title;
   std::map<int, std::string> elementTypes;
@@ -91,8 +104,9 @@ struct ApdlModel {
   double elementSize = 0;  // ESIZE
   bool linesMeshed = false, areasMeshed = false;
   std::vector<ApdlRelease> releases;
-  std::vector<ApdlLoadStep> loadSteps;
   std::vector<ApdlPointElement> pointElements;
+  std::vector<ApdlRigidTie> rigidTies;
+  std::vector<ApdlLoadStep> loadSteps;
   std::map<std::string, std::string> parameters;  // NAME=value, as written
   // The commands between *IF,CVSOLVE,... and its *ENDIF, in capitals; the
   // *IF line itself first.
@@ -110,7 +124,12 @@ ApdlModel ReadApdl(const Lines& stream);
 // but a spring's line (COMBIN14) names a defined real set and no material,
 // section or orientation, and is meshed by itself into one element; every
 // line and area has its attributes and its keypoints; every DK label is one
-// of APDL's and its keypoint exists. The broken ones, described.
+// of APDL's and its keypoint exists; every point element is a MASS21 of a
+// defined real set; every rigid tie's master is a point element's keypoint
+// fixed in UZ, ROTX and ROTY, and it ties in UX, UY and ROTZ two or more
+// keypoints where lines end or areas have corners, other than the master,
+// none fixed by a DK in those freedoms, none at a released end, none in
+// another tie. The broken ones, described.
 std::vector<std::string> CheckReferences(const ApdlModel& model);
 
 // The resultant (kN, along global X, Y, Z) of a load step: `loads` of its

@@ -106,6 +106,8 @@ TEST(FuzzRegressions, SeedsConvert) {
                                   {"modern_lb_in.e2k", {"", ""}},
                                   {"units_kip_ft.e2k", {"", ""}},
                                   {"current_sections.e2k", {"", ""}},
+                                  {"diaphragms.e2k", {"", ""}},
+                                  {"diaphragms_v9.e2k", {"", ""}},
                                   {"loads_masses.e2k", {"", ""}},
                               });
 }

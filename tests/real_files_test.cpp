@@ -8,6 +8,8 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "tests/test_support.h"
 #include "writer/export.h"
 #include "text/error.h"
+#include "text/keywords.h"
 
 namespace corvane::testing {
 namespace {
@@ -148,7 +151,9 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
     for (std::string_view line : log.lines)
       if (line.starts_with("警告: ")) warnings.emplace_back(line);
     // Only sections without dimensions are warned of: the proprietary
-    // braces, and auto-select lists, which no member here uses.
+    // braces, and auto-select lists, which no member here uses; and the
+    // diaphragms' joints at supports and released ends.
+    std::erase_if(warnings, [](const std::string& w) { return w.find("个隔板结点已有支座约束或杆端耦合") != std::string::npos; });
     for (const std::string& warning : warnings)
       EXPECT_NE(warning.find("个框架截面没有尺寸或特性"), std::string::npos) << warning;
     for (const FrameSection& section : m.frameSections) {
@@ -259,11 +264,101 @@ TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesVerticalLoad) {
       const std::vector<std::string> names = {"SW", "DEAD", "LIVE"};
       ASSERT_EQ(apdl.loadSteps.size(), names.size());
       for (size_t p = 0; p < names.size(); ++p) EXPECT_EQ(m.loadPatterns[p].name, names[p]);
-      // The mass source: DEAD x 1, lateral only.
-      EXPECT_FALSE(apdl.pointElements.empty());
-      for (const ApdlPointElement& e : apdl.pointElements) EXPECT_EQ(apdl.reals.at(e.real)[2], 0);
+      // The mass source: DEAD x 1, lateral only (the point masses are type
+      // 10; the diaphragms' masters, type 9, weigh 1 g every way).
+      size_t masses = 0;
+      for (const ApdlPointElement& e : apdl.pointElements) {
+        if (e.type != 10) continue;
+        ++masses;
+        EXPECT_EQ(apdl.reals.at(e.real)[2], 0);
+      }
+      EXPECT_GT(masses, 0u);
     }
   }
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+// Millimetres: a position as the stream's keypoints give it (six figures).
+std::array<long long, 3> Millimetres(double x, double y, double z) {
+  return {std::llround(x * 1000), std::llround(y * 1000), std::llround(z * 1000)};
+}
+
+// The 31-story file puts most joints of every story in its rigid
+// diaphragm D1 by point assigns. Each story's tie in the stream takes the
+// joints assigned on that story that have a node, but those held in plan by
+// a support or at a released end: found here from the file's own lines and
+// the stream's keypoints, not from the building's assign records.
+TEST(RealFiles, TheThirtyOneStoryFileTiesEachStorysDiaphragm) {
+  const fs::path file = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" / "etabs20.2.0_kgf-m_31story.e2k";
+  if (!fs::exists(file)) GTEST_SKIP() << "no 31-story file beside the clone";
+  const std::string bytes = ReadFileBytes(file.string());
+  Session s;
+  ASSERT_EQ(s.Import(bytes), "");
+  const Building& m = s.model();
+  MemoryLog log;
+  StreamOptions options;
+  options.elements = ElementSet::kCurrent;
+  const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+  ASSERT_EQ(CheckReferences(apdl), std::vector<std::string>{});
+
+  // The points each story's assigns put in D1.
+  std::map<std::string, std::vector<std::string>> assigned;
+  std::istringstream lines(bytes);
+  for (std::string line; std::getline(lines, line);) {
+    const KeywordLine words(line);
+    if (words[0] == "POINTASSIGN" && words.After("DIAPH").text == "D1")
+      assigned[std::string(words[2])].emplace_back(words[1]);
+  }
+  ASSERT_EQ(assigned.size(), 30u);
+  // The joints' keypoints by position; those that cannot be tied.
+  std::map<std::array<long long, 3>, long long> keypointAt;
+  for (const auto& [number, p] : apdl.keypoints)
+    if (number <= static_cast<long long>(m.joints.size())) keypointAt[Millimetres(p[0], p[1], p[2])] = number;
+  std::set<long long> meshed, untied;
+  for (const ApdlLine& l : apdl.lines) meshed.insert({l.from, l.to});
+  for (const ApdlArea& a : apdl.areas) meshed.insert(a.corners.begin(), a.corners.end());
+  for (const ApdlRelease& r : apdl.releases) untied.insert(r.keypoint);
+  for (const auto& [keypoint, label] : apdl.constraints)
+    if (label == "UX" || label == "UY" || label == "ROTZ") untied.insert(keypoint);
+
+  size_t ties = 0;
+  std::map<long long, const ApdlRigidTie*> tieAtLevel;  // by the master's elevation in mm
+  for (const ApdlRigidTie& tie : apdl.rigidTies) tieAtLevel[std::llround(apdl.keypoints.at(tie.master)[2] * 1000)] = &tie;
+  for (const auto& [storyName, points] : assigned) {
+    SCOPED_TRACE(storyName);
+    const auto story = std::find_if(m.stories.begin(), m.stories.end(), [&](const Story& st) { return st.name == storyName; });
+    ASSERT_NE(story, m.stories.end());
+    std::set<long long> expected;
+    double x = 0, y = 0;
+    for (const std::string& name : points) {
+      const auto point = std::find_if(m.points.begin(), m.points.end(), [&](const PlanPoint& p) { return p.name == name; });
+      ASSERT_NE(point, m.points.end()) << name;
+      const auto at = keypointAt.find(Millimetres(point->x, point->y, story->elevation - point->below));
+      if (at == keypointAt.end() || !meshed.count(at->second) || untied.count(at->second)) continue;
+      if (expected.insert(at->second).second) {
+        x += point->x;
+        y += point->y;
+      }
+    }
+    const auto tie = tieAtLevel.find(std::llround(story->elevation * 1000));
+    if (expected.size() < 2) {
+      EXPECT_EQ(tie, tieAtLevel.end());
+      continue;
+    }
+    ASSERT_NE(tie, tieAtLevel.end());
+    ++ties;
+    EXPECT_EQ(tie->second->tied, expected);
+    const auto& master = apdl.keypoints.at(tie->second->master);
+    EXPECT_NEAR(master[0], x / static_cast<double>(expected.size()), 1e-4);
+    EXPECT_NEAR(master[1], y / static_cast<double>(expected.size()), 1e-4);
+  }
+  EXPECT_EQ(ties, apdl.rigidTies.size());
+  std::cout << file.filename().string() << ": " << ties << " stories tied\n";
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ std::vector<Warning> StreamWarnings(const Building& building, const StreamOption
       releases.Add(member.name, member.line);
   AddAll(warnings["offsets-not-written"], building.offsets);
   AddAll(warnings["modifiers-not-written"], building.modifiers);
-  AddAll(warnings["diaphragms-not-written"], building.diaphragms);
+  // The current stream ties the rigid diaphragms, and names what it cannot
+  // tie in its own lines.
+  if (legacy || !options.diaphragms) AddAll(warnings["diaphragms-not-written"], building.diaphragms);
   // The current stream writes the loads of each pattern as a load step,
   // and names the loads it could not write in lines of its own.
   if (legacy || !options.loads || building.loadPatterns.empty()) AddAll(warnings["loads-not-written"], building.loads);

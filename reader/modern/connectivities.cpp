@@ -45,7 +45,8 @@ void ReadLineConnectivities(Reader& r) {
 // each point lies its drop of stories below the story the area is assigned
 // on. A wall panel of four points has drops 1 1 0 0: corners 1 and 2 on the
 // story below, 3 and 4 on its own story. Without drops, walls take those of
-// the older layout and every other area lies in its story's level.
+// the older layout and every other area lies in its story's level. Corners
+// after the fourth are kept for the diaphragms only.
 void ReadAreaConnectivities(Reader& r) {
   const Body body = r.Find("$ AREA CONNECTIVITIES");
   CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(ParsedArea));
@@ -65,6 +66,11 @@ void ReadAreaConnectivities(Reader& r) {
       area.points[static_cast<size_t>(k - 1)] = Name(words[pointWord]);
       area.drops[static_cast<size_t>(k - 1)] =
           DropOf(words[dropWord], words.Quoted(dropWord), wall && k <= 2 ? 1 : 0);
+    }
+    // The corners after the fourth, as far as the line names them.
+    for (size_t k = 5; k <= points && 3 + k < words.size(); ++k) {
+      area.laterPoints.push_back(Name(words[3 + k]));
+      area.laterDrops.push_back(DropOf(words[3 + k + points], words.Quoted(3 + k + points), 0));
     }
     r.link.AddArea(std::move(area));
     ++count;

@@ -80,7 +80,8 @@ void ReadLineLoads(Reader& r) {
   r.link.EndMemberLoads();
 }
 
-// AREAASSIGN "area" "story" SECTION "property": one shell per assign.
+// AREAASSIGN "area" "story" SECTION "property": one shell per assign; with
+// DIAPH "name" the area's corners on that level are in the diaphragm.
 void ReadAreaAssigns(Reader& r) {
   const Body body = r.Find("$ AREA ASSIGNS");
   CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(Shell));
@@ -89,6 +90,10 @@ void ReadAreaAssigns(Reader& r) {
     const KeywordLine& words = r.Split(i);
     if (words[0] != "AREAASSIGN" || words.Quoted(0)) continue;
     const bool extras = NoteAssignExtras(r.link.building(), {&words, nullptr}, static_cast<std::int32_t>(i + 1));
+    if (const auto diaphragm = words.After("DIAPH"); diaphragm.found) {
+      const std::string area = Name(words[1]), story = Name(words[2]), name = Name(diaphragm.text);
+      r.link.AddAreaDiaphragm({static_cast<std::int32_t>(i + 1), area, story, name});
+    }
     const auto property = words.After("SECTION");
     if (!property.found) {
       if (!extras) r.link.NoteSkipped(Name(words[1]), static_cast<std::int32_t>(i + 1));

@@ -43,14 +43,31 @@ void ReadSpringProperties(Reader& r) {
   r.link.SetSpringProperties(std::move(properties.records));
 }
 
+// DIAPHRAGM "name" TYPE RIGID (or SEMIRIGID): one line each.
+void ReadDiaphragms(Reader& r) {
+  const Body body = r.Find("$ DIAPHRAGM NAMES");
+  CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(Diaphragm));
+  std::vector<Diaphragm> diaphragms;
+  for (size_t i = body.first; i < body.end; ++i) {
+    const KeywordLine& words = r.Split(i);
+    if (words[0] != "DIAPHRAGM" || words.Quoted(0)) continue;
+    Diaphragm& diaphragm = diaphragms.emplace_back();
+    diaphragm.name = Name(words[1]);
+    diaphragm.line = static_cast<std::int32_t>(i + 1);
+    diaphragm.rigid = SameCase(words.After("TYPE").text, "RIGID");
+  }
+  r.link.SetDiaphragms(std::move(diaphragms));
+}
+
 }  // namespace
 
 // POINTASSIGN "point" "story" RESTRAINT "UX UY UZ RX RY RZ": the restrained
 // freedoms of the point's joint on that level; ... SPRINGPROP "name": a
-// spring of that property from the joint to the ground. Other point assigns
-// (diaphragms) are not kept.
+// spring of that property from the joint to the ground; ... DIAPH "name":
+// the joint in that diaphragm ("DISCONNECTED": in none).
 void ReadSupports(Reader& r) {
   ReadSpringProperties(r);
+  ReadDiaphragms(r);
   const Body body = r.Find("$ POINT ASSIGNS");
   CheckTableSize(static_cast<long long>(body.size()) + 1, sizeof(Support));
   static constexpr std::string_view kFreedoms[] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
@@ -61,6 +78,10 @@ void ReadSupports(Reader& r) {
     if (const auto spring = words.After("SPRINGPROP"); spring.found) {
       const std::string point = Name(words[1]), story = Name(words[2]), property = Name(spring.text);
       r.link.AddSpring({static_cast<std::int32_t>(i + 1), point, story, property});
+    }
+    if (const auto diaphragm = words.After("DIAPH"); diaphragm.found) {
+      const std::string point = Name(words[1]), story = Name(words[2]), name = Name(diaphragm.text);
+      r.link.AddPointDiaphragm({static_cast<std::int32_t>(i + 1), point, story, name});
     }
     const auto restraint = words.After("RESTRAINT");
     if (!restraint.found) continue;

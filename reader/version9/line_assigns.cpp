@@ -68,7 +68,8 @@ void ReadLineLoads(Reader& r) {
 }
 
 // A shell has "SECTION" at word 4: area (word 2), story (word 3), property
-// (word 5).
+// (word 5). DIAPH anywhere after the story puts the area's corners on that
+// level in the diaphragm named after it.
 void ReadAreaAssigns(Reader& r) {
   const std::int32_t L = r.Find("$ AREA ASSIGNS") - 1;
   CheckTableSize(static_cast<long long>(L) + 1, sizeof(Shell));
@@ -76,6 +77,8 @@ void ReadAreaAssigns(Reader& r) {
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
     const bool extras = NoteAssignExtras(r.link.building(), {nullptr, &r.scan}, r.LineNumber(i));
+    if (const std::string_view diaphragm = WordAfter(r, "DIAPH", 4, 40); !diaphragm.empty())
+      r.link.AddAreaDiaphragm({r.LineNumber(i), r.Word(2), r.Word(3), diaphragm});
     if (r.Word(4) != "SECTION") {
       if (!extras) r.link.NoteSkipped(r.Word(2), r.LineNumber(i));
       continue;

@@ -27,18 +27,21 @@ void ReadLineConnectivities(Reader& r) {
 }
 
 // An area outline in plan: name, kind word, point count and point names.
-// Points beyond the fourth are not examined.
+// Points beyond the fourth are kept for the diaphragms only, as far as the
+// tokenizer's words reach.
 void ReadAreaConnectivities(Reader& r) {
   const std::int32_t count = r.Find("$ AREA CONNECTIVITIES") - 1;
   CheckTableSize(static_cast<long long>(count) + 1, sizeof(ParsedArea));
   for (std::int32_t i = 1; i <= count; ++i) {
-    r.Split(i);
+    r.SplitClean(i);  // no word of a longer line before is left
     ParsedArea area;
     area.line = r.LineNumber(i);
     area.name = r.Word(2);
     area.kind = r.Word(3);
     area.pointCount = ReadWholeNumber(r.Word(4));
     for (int k = 1; k <= std::min(area.pointCount, 4); ++k) area.points[static_cast<size_t>(k - 1)] = r.Word(4 + k);
+    for (int k = 5; k <= std::min(area.pointCount, 34) && !r.Word(4 + k).empty(); ++k)
+      area.laterPoints.emplace_back(r.Word(4 + k));
     r.link.AddArea(std::move(area));
   }
   r.link.EndAreas(count);

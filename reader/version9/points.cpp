@@ -41,13 +41,42 @@ void ReadSpringProperties(Reader& r) {
   r.link.SetSpringProperties(std::move(properties));
 }
 
+// DIAPHRAGM "name" TYPE RIGID (or SEMIRIGID): the name at word 2, the kind
+// after TYPE.
+void ReadDiaphragms(Reader& r) {
+  const std::int32_t L = r.Find("$ DIAPHRAGM NAMES") - 1;
+  CheckTableSize(static_cast<long long>(L) + 1, sizeof(Diaphragm));
+  std::vector<Diaphragm> diaphragms;
+  for (std::int32_t i = 1; i <= L; ++i) {
+    r.Split(i);
+    if (r.Word(1) != "DIAPHRAGM") continue;
+    Diaphragm& diaphragm = diaphragms.emplace_back();
+    diaphragm.name = r.Word(2);
+    diaphragm.line = r.LineNumber(i);
+    diaphragm.rigid = WordAfter(r, "TYPE", 3, 30) == "RIGID";
+  }
+  r.link.SetDiaphragms(std::move(diaphragms));
+}
+
 }  // namespace
+
+std::string_view WordAfter(const Reader& r, std::string_view key, int from, int last) {
+  for (int k = from; k < last; ++k) {
+    if (r.Word(k) != key) continue;
+    // A run of blanks after the key may leave an empty word before the value.
+    if (!r.Word(k + 1).empty()) return r.Word(k + 1);
+    return k + 2 <= last ? std::string_view(r.Word(k + 2)) : std::string_view();
+  }
+  return {};
+}
 
 // A support has "RESTRAINT" at word 4: the point's name (word 2), its story
 // (word 3), and every freedom named among the first 30 words. A spring
-// property assigned to the point (SPRINGPROP) gives a spring.
+// property assigned to the point (SPRINGPROP) gives a spring, a diaphragm
+// (DIAPH) puts its joint in the diaphragm.
 void ReadSupports(Reader& r) {
   ReadSpringProperties(r);
+  ReadDiaphragms(r);
   const std::int32_t L = r.Find("$ POINT ASSIGNS") - 1;
   CheckTableSize(static_cast<long long>(L) + 1, sizeof(Support));
   static constexpr std::string_view kFreedoms[] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
@@ -61,6 +90,9 @@ void ReadSupports(Reader& r) {
       r.link.AddSpring({r.LineNumber(i), r.Word(2), r.Word(3), r.Word(k + 1)});
       break;
     }
+    // A diaphragm: DIAPH after the point and the story, its name after it.
+    if (const std::string_view diaphragm = WordAfter(r, "DIAPH", 4, 30); !diaphragm.empty())
+      r.link.AddPointDiaphragm({r.LineNumber(i), r.Word(2), r.Word(3), diaphragm});
     if (r.Word(4) != "RESTRAINT") continue;
     ParsedSupport support;
     support.line = r.LineNumber(i);

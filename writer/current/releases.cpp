@@ -40,6 +40,8 @@ void WriteEnd(CurrentContext& ctx, std::int64_t line, std::int32_t joint, const 
   for (size_t r = 0; r < 3; ++r)
     if (released[r]) names += Format(" %S", {kReleases[r]});
   ctx.Out("! %S end %S at keypoint %D: released in%S", {described, end, Number(joint), names});
+  ctx.jointCoupled.resize(ctx.building.joints.size(), false);
+  ctx.jointCoupled[static_cast<size_t>(joint)] = true;
   ctx.Out("LSEL,S,LINE,,%D", {line});
   ctx.Out("ESLL,S");
   ctx.Out("KSEL,S,KP,,%D", {Number(joint)});

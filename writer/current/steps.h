@@ -51,6 +51,9 @@ struct CurrentContext : ExportContext {
   // stays undefined.
   std::int64_t lastKeypoint;
   std::int64_t lastRealSet = 1;
+  // Whether joint k's node is coupled (CP/CE) to a released end's new node
+  // (WriteReleases fills it; empty when there are none).
+  std::vector<bool> jointCoupled;
   // What the blocks could not write, as their warning lines said it.
   Warnings warnings;
 
@@ -71,6 +74,7 @@ void WriteShells(CurrentContext& ctx);
 void WriteSupports(CurrentContext& ctx);
 void WriteSprings(CurrentContext& ctx);
 void WriteReleases(CurrentContext& ctx);
+void WriteDiaphragms(CurrentContext& ctx);
 void WriteLoadSteps(CurrentContext& ctx);
 void WriteMasses(CurrentContext& ctx);
 // After the model is finished: the commands that solve the load steps and
