@@ -8,52 +8,53 @@
 namespace corvane {
 namespace {
 
-struct Kind {
-  std::string_view id;
-  std::string_view sentence;  // %D is the count
-};
+// %D is the count; a kind without its English sentence keeps its Chinese
+// one in an English log.
+using Kind = WarningSentence;
 
 // Every kind of warning, in the order the log and the report list them.
 constexpr Kind kKinds[] = {
-    {"file-cut-short", "文件不完整: 没有 \"$ END OF MODEL FILE\" 一行, 可能缺少后面的内容"},
-    {"duplicate-name", "%D 个名称重复定义, 只用所列的一个"},
-    {"unknown-material", "%D 个截面的材料未定义"},
-    {"support-without-joint", "%D 个结点约束的结点或楼层未定义"},
-    {"member-unknown-line", "%D 个框架单元的线对象未定义, 没有输出"},
-    {"member-unknown-story", "%D 个框架单元的楼层未定义"},
-    {"member-unknown-point", "%D 个框架单元的端点未定义"},
-    {"member-without-line", "%D 个框架单元两端没有不同的结点, 没有输出"},
-    {"member-unknown-section", "%D 个框架单元的截面未定义"},
-    {"shell-unknown-area", "%D 个墙板单元的面对象未定义, 没有输出"},
-    {"shell-unknown-story", "%D 个墙板单元的楼层未定义"},
-    {"shell-unknown-point", "%D 个墙板单元的角点未定义"},
-    {"shell-without-area", "%D 个墙板单元的角点没有各自的结点, 没有输出"},
-    {"shell-unknown-property", "%D 个墙板单元的截面未定义"},
-    {"skipped-line", "%D 行指定没有截面, 没有读取"},
-    {"section-without-dimensions", "%D 个框架单元的截面尺寸没有输出"},
-    {"springs-not-written", "%D 个弹簧支座没有输出"},
-    {"releases-not-written", "%D 个框架单元的端部释放没有输出"},
-    {"offsets-not-written", "%D 个框架单元的刚域或偏移没有输出"},
-    {"modifiers-not-written", "%D 个属性修正系数没有输出"},
-    {"diaphragms-not-written", "%D 个刚性隔板指定没有输出"},
-    {"loads-not-written", "%D 个荷载没有输出"},
-    {"member-not-meshed", "%D 个框架构件未生成单元"},
-    {"torsion-kept-at-end-i", "%D 个构件两端均释放扭转, I 端保持扭转约束"},
-    {"section-without-properties", "%D 个框架截面没有尺寸或特性"},
-    {"section-material-unknown", "%D 个框架截面的材料未定义"},
-    {"shell-property-incomplete", "%D 个墙板截面没有厚度或材料"},
-    {"shell-not-meshed", "%D 个墙板未生成单元"},
-    {"springs-not-meshed", "%D 个节点弹簧未全部生成单元"},
-    {"keypoints-renumbered", "结点多于 300000 个: %D 个方向结点改在结点编号之后编号"},
+    {"file-cut-short", "文件不完整: 没有 \"$ END OF MODEL FILE\" 一行, 可能缺少后面的内容", "The file is incomplete: it has no \"$ END OF MODEL FILE\" line, and what follows may be missing"},
+    {"duplicate-name", "%D 个名称重复定义, 只用所列的一个", "%D names are defined more than once; only the one listed is used"},
+    {"unknown-material", "%D 个截面的材料未定义", "%D sections name a material that is not defined"},
+    {"support-without-joint", "%D 个结点约束的结点或楼层未定义", "%D joint restraints name a point or story that is not defined"},
+    {"member-unknown-line", "%D 个框架单元的线对象未定义, 没有输出", "%D frame members name a line object that is not defined, not written"},
+    {"member-unknown-story", "%D 个框架单元的楼层未定义", "%D frame members name a story that is not defined"},
+    {"member-unknown-point", "%D 个框架单元的端点未定义", "%D frame members have an end point that is not defined"},
+    {"member-without-line", "%D 个框架单元两端没有不同的结点, 没有输出", "%D frame members have no two different end joints, not written"},
+    {"member-unknown-section", "%D 个框架单元的截面未定义", "%D frame members name a section that is not defined"},
+    {"shell-unknown-area", "%D 个墙板单元的面对象未定义, 没有输出", "%D shells name an area object that is not defined, not written"},
+    {"shell-unknown-story", "%D 个墙板单元的楼层未定义", "%D shells name a story that is not defined"},
+    {"shell-unknown-point", "%D 个墙板单元的角点未定义", "%D shells have a corner point that is not defined"},
+    {"shell-without-area", "%D 个墙板单元的角点没有各自的结点, 没有输出", "%D shells have corners without joints of their own, not written"},
+    {"shell-unknown-property", "%D 个墙板单元的截面未定义", "%D shells name a section that is not defined"},
+    {"skipped-line", "%D 行指定没有截面, 没有读取", "%D assign lines have no section, not read"},
+    {"section-without-dimensions", "%D 个框架单元的截面尺寸没有输出", "%D frame members' section dimensions not written"},
+    {"springs-not-written", "%D 个弹簧支座没有输出", "%D point springs not written"},
+    {"releases-not-written", "%D 个框架单元的端部释放没有输出", "%D frame members' end releases not written"},
+    {"offsets-not-written", "%D 个框架单元的刚域或偏移没有输出", "%D frame members' rigid zones or offsets not written"},
+    {"modifiers-not-written", "%D 个属性修正系数没有输出", "%D property modifiers not written"},
+    {"diaphragms-not-written", "%D 个刚性隔板指定没有输出", "%D rigid diaphragm assigns not written"},
+    {"loads-not-written", "%D 个荷载没有输出", "%D loads not written"},
+    {"member-not-meshed", "%D 个框架构件未生成单元", "%D frame members got no elements"},
+    {"torsion-kept-at-end-i", "%D 个构件两端均释放扭转, I 端保持扭转约束", "%D members are released in torsion at both ends; end I stays fixed in torsion"},
+    {"section-without-properties", "%D 个框架截面没有尺寸或特性", "%D frame sections have no dimensions or properties"},
+    {"section-material-unknown", "%D 个框架截面的材料未定义", "%D frame sections name a material that is not defined"},
+    {"shell-property-incomplete", "%D 个墙板截面没有厚度或材料", "%D shell sections have no thickness or material"},
+    {"shell-not-meshed", "%D 个墙板未生成单元", "%D walls or slabs got no elements"},
+    {"springs-not-meshed", "%D 个节点弹簧未全部生成单元", "%D point springs did not all get elements"},
+    {"keypoints-renumbered", "结点多于 300000 个: %D 个方向结点改在结点编号之后编号", "More than 300000 joints: %D orientation keypoints are numbered after the joints"},
 };
 
 size_t Rank(std::string_view id) {
   for (size_t k = 0; k < std::size(kKinds); ++k)
-    if (kKinds[k].id == id) return k;
+    if (kKinds[k].kind == id) return k;
   return std::size(kKinds);
 }
 
 }  // namespace
+
+std::span<const WarningSentence> WarningSentences() { return kKinds; }
 
 Warning& Warnings::operator[](std::string_view kind) {
   for (Warning& w : kinds_)
@@ -71,10 +72,14 @@ std::vector<Warning> Warnings::List() const {
   return list;
 }
 
-std::string WarningLine(const Warning& warning) {
+std::string WarningText(const Warning& warning) {
   const size_t rank = Rank(warning.kind);
-  const std::string_view sentence = rank < std::size(kKinds) ? kKinds[rank].sentence : warning.kind;
-  std::string line = "警告: " + Format(sentence, {warning.count});
+  const std::string_view sentence = rank < std::size(kKinds) ? kKinds[rank].chinese : warning.kind;
+  return Format(sentence, {warning.count});
+}
+
+std::string WarningLine(const Warning& warning) {
+  std::string line = "警告: " + WarningText(warning);
   if (!warning.items.empty()) {
     line += " (";
     for (size_t k = 0; k < warning.items.size() && k < 3; ++k) {
