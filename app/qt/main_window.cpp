@@ -90,8 +90,8 @@ void MainWindow::AddPictures() {
   logo->setPixmap(QPixmap(QStringLiteral(":/corvane/logo.jpg")));
 
   QFrame* panel2 = AddPanel(this, layout::kPanel2);
+  // Its picture, which has words, follows the language (ShowTexts).
   auto* banner = Place(new ClickablePicture(panel2), layout::kImage2);
-  banner->setPixmap(QPixmap(QStringLiteral(":/corvane/banner.jpg")));
   banner->setCursor(Qt::PointingHandCursor);
   banner->clicked = [this] { openUserGuide(); };
 }
@@ -155,6 +155,9 @@ void MainWindow::AddStatusBar() {
 
 void MainWindow::ShowTexts() {
   setWindowTitle(Text(commands_.Say(layout::kCaption)));
+  const bool english = commands_.language() == Language::kEnglish;
+  const QString banner = english ? QStringLiteral(":/corvane/banner-en.jpg") : QStringLiteral(":/corvane/banner.jpg");
+  findChild<QLabel*>(Text(layout::kImage2.name))->setPixmap(QPixmap(banner));
   for (const layout::Control* control : {&layout::kButton1, &layout::kButton2, &layout::kButton3})
     findChild<QPushButton*>(Text(control->name))->setText(Text(commands_.Say(control->caption)));
   findChild<QCheckBox*>(Text(layout::kCheckBox1.name))->setText(Text(commands_.Say(layout::kCheckBox1.caption)));

@@ -666,6 +666,8 @@ void WindowTest::languageChoiceChangesTheTextsAndIsKept() {
   choice->setCurrentIndex(0);
   QCOMPARE(ProgramSettings().value(U("language")).toString(), U("zh"));
   QCOMPARE(ShownTexts(window), chinese);
+  QCOMPARE(window.findChild<QLabel*>(U("Image2"))->pixmap().toImage(),
+           QPixmap(U(":/corvane/banner.jpg")).toImage());
 }
 
 void WindowTest::englishCaptionsFitTheirControls_data() {
@@ -714,6 +716,9 @@ void WindowTest::englishWindowShowsNoChineseCharacter() {
   QVERIFY(LogText(window).endsWith(U("\nWarning: 2 loads not written (B1 line 70, B1 line 71)")));
   QTest::mouseClick(window.findChild<QPushButton*>(U("Button3")), Qt::LeftButton);
   QVERIFY(window.findChild<QWidget*>(U("ModelView")) != nullptr);
+  // The banner's picture has words: the English one.
+  QCOMPARE(window.findChild<QLabel*>(U("Image2"))->pixmap().toImage(),
+           QPixmap(U(":/corvane/banner-en.jpg")).toImage());
   QCOMPARE(Chinese(ShownTexts(window)), QStringList());
 
   QString text;

@@ -150,6 +150,7 @@ MainWindow::~MainWindow() {
   if (font_) DeleteObject(font_);
   if (logoPicture_) DeleteObject(logoPicture_);
   if (bannerPicture_) DeleteObject(bannerPicture_);
+  if (englishBannerPicture_) DeleteObject(englishBannerPicture_);
 }
 
 bool MainWindow::Create(int show) {
@@ -205,13 +206,12 @@ void MainWindow::AddPictures() {
   // The panels are drawn in Paint(); the pictures sit on them.
   logoPicture_ = LoadJpeg(instance_, CORVANE_LOGO_JPEG);
   bannerPicture_ = LoadJpeg(instance_, CORVANE_BANNER_JPEG);
+  englishBannerPicture_ = LoadJpeg(instance_, CORVANE_BANNER_EN_JPEG);
   HWND logo = AddChild(hwnd_, L"STATIC", layout::kImage1, SS_BITMAP | SS_CENTERIMAGE, kLogoId);
   if (logoPicture_) SendMessageW(logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logoPicture_));
-  // The banner sizes itself to its picture and answers clicks.
+  // The banner sizes itself to its picture and answers clicks; its picture,
+  // which has words, follows the language (ShowTexts).
   banner_ = AddChild(hwnd_, L"STATIC", layout::kImage2, SS_BITMAP | SS_NOTIFY, kBannerId);
-  if (bannerPicture_) {
-    SendMessageW(banner_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bannerPicture_));
-  }
 }
 
 void MainWindow::AddButtons() {
@@ -269,6 +269,8 @@ void MainWindow::AddStatusBar() {
 
 void MainWindow::ShowTexts() {
   SetWindowTextW(hwnd_, Wide(commands_.Say(layout::kCaption)).c_str());
+  HBITMAP banner = commands_.language() == Language::kEnglish ? englishBannerPicture_ : bannerPicture_;
+  if (banner) SendMessageW(banner_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner));
   const std::pair<int, const layout::Control*> captioned[] = {
       {kImportButtonId, &layout::kButton1}, {kExportButtonId, &layout::kButton2}, {kViewButtonId, &layout::kButton3},
       {kCheckBoxId, &layout::kCheckBox1},   {kLogTitleId, &layout::kLabel1},      {kUnitsNoteId, &layout::kLabel2},

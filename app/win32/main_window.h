@@ -81,6 +81,7 @@ class MainWindow : private WindowPlatform {
   HFONT font_ = nullptr;
   HBITMAP logoPicture_ = nullptr;
   HBITMAP bannerPicture_ = nullptr;
+  HBITMAP englishBannerPicture_ = nullptr;
   bool busy_ = false;
   std::wstring openName_;  // the open dialog's last file name
   std::wstring saveName_;  // the save dialog's last file name
