@@ -2,6 +2,7 @@
 # runs where it is unpacked. Run by the `dist` target:
 #   cmake -DDIST_DIR=... -DZIP=... -DWINDOW=... -DCONVERT=... -DGUIDE=... -P dist.cmake
 # The user guide goes in when the source tree has one.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${DIST_DIR}")
 file(MAKE_DIRECTORY "${DIST_DIR}")
 file(COPY "${WINDOW}" "${CONVERT}" DESTINATION "${DIST_DIR}")
