@@ -48,16 +48,16 @@ TEST(Translate, LinesOfTheLogBecomeEnglish) {
 
 TEST(Translate, WarningsKeepTheirCountsNamesAndFileLines) {
   ExpectEnglish("警告: 245 个框架单元的截面尺寸没有输出 (W24X55 第 77 行, W24X76 第 171 行, W24X94 第 172 行, ...)",
-                "Warning: 245 frame members' section dimensions not written (W24X55 line 77, W24X76 line 171, "
-                "W24X94 line 172, ...)");
-  ExpectEnglish("警告: 1 个弹簧支座没有输出 (1 第 459 行)", "Warning: 1 point springs not written (1 line 459)");
+                "Warning: Frame members whose section dimensions are not written: 245 (W24X55 line 77, "
+                "W24X76 line 171, W24X94 line 172, ...)");
+  ExpectEnglish("警告: 1 个弹簧支座没有输出 (1 第 459 行)", "Warning: Point springs not written: 1 (1 line 459)");
   // A name may look like a number or hold the words around it.
   ExpectEnglish("警告: 2 个荷载没有输出 (第 3 行 第 9 行, B 1 第 10 行)",
-                "Warning: 2 loads not written (第 3 行 line 9, B 1 line 10)");
+                "Warning: Loads not written: 2 (第 3 行 line 9, B 1 line 10)");
   ExpectEnglish("警告: 文件不完整: 没有 \"$ END OF MODEL FILE\" 一行, 可能缺少后面的内容",
                 "Warning: The file is incomplete: it has no \"$ END OF MODEL FILE\" line, and what follows may be "
                 "missing");
-  ExpectEnglish("3 个荷载没有输出", "3 loads not written");  // the report's text
+  ExpectEnglish("3 个荷载没有输出", "Loads not written: 3");  // the report's text
 }
 
 TEST(Translate, ErrorsSayWhereInEnglish) {

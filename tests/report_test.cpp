@@ -192,7 +192,7 @@ TEST_F(Report, UnderEnglishTheTextsAreEnglishAndTheKindsTheSame) {
   EXPECT_NE(json.find("{\"kind\": \"loads-not-written\", \"count\": 1, \"items\": [{\"name\": \"B1\", \"line\": "),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"text\": \"1 loads not written\"}"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"text\": \"Loads not written: 1\"}"), std::string::npos) << json;
 
   const CliRun failed = RunCli({"--lang=en", "--report", Path("f.json"), Path("none.e2k"), Path("f.ans")});
   EXPECT_EQ(failed.status, 1);

@@ -713,7 +713,7 @@ void WindowTest::englishWindowShowsNoChineseCharacter() {
   ChooseInDialog(&window, dir.filePath(U("frame.ans")));
   QTest::mouseClick(window.findChild<QPushButton*>(U("Button2")), Qt::LeftButton);
   QVERIFY(LogText(window).startsWith(U("Importing the ETABS model\nStories imported NSTORY = 2\n")));
-  QVERIFY(LogText(window).endsWith(U("\nWarning: 2 loads not written (B1 line 70, B1 line 71)")));
+  QVERIFY(LogText(window).endsWith(U("\nWarning: Loads not written: 2 (B1 line 70, B1 line 71)")));
   QTest::mouseClick(window.findChild<QPushButton*>(U("Button3")), Qt::LeftButton);
   QVERIFY(window.findChild<QWidget*>(U("ModelView")) != nullptr);
   // The banner's picture has words: the English one.
