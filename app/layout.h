@@ -15,7 +15,7 @@ struct Rect {
   int height;
 };
 
-enum class Kind { Panel, Picture, Button, CheckBox, Label, Memo, StatusBar };
+enum class Kind { Panel, Picture, Button, CheckBox, Label, Memo, StatusBar, Choice };
 
 struct Control {
   std::string_view name;
@@ -53,6 +53,11 @@ inline constexpr Control kButton3{
 // between runs.
 inline constexpr Control kCheckBox1{
     "CheckBox1", Kind::CheckBox, "", {296, 110, 225, 21}, "新单元 BEAM188/SHELL181"};
+// The language of the window's texts: a drop-down list of the two
+// languages, each named in itself. Added in the free space right of the
+// banner, ending at the log box's right edge; no other control moved.
+inline constexpr Control kLanguage1{"Language1", Kind::Choice, "", {441, 8, 80, 22}, ""};
+inline constexpr std::string_view kLanguageNames[] = {"中文", "English"};  // Language's order
 inline constexpr Control kLabel1{"Label1", Kind::Label, "", {16, 112, 72, 14}, "输出信息简报"};
 // Until files in any units were converted, its caption asked for kN and m
 // before the export from ETABS ("注意，在ETABS输出E2K之前，将单位设置为KN,M");
@@ -66,7 +71,7 @@ inline constexpr Control kStatusBar1{"StatusBar1", Kind::StatusBar, "", {0, 480,
 // box in tab order.
 inline constexpr const Control* kControls[] = {
     &kPanel1, &kImage1, &kPanel2, &kImage2, &kButton1, &kButton2, &kButton3, &kCheckBox1,
-    &kLabel1, &kLabel2, &kMemo1, &kStatusBar1,
+    &kLanguage1, &kLabel1, &kLabel2, &kMemo1, &kStatusBar1,
 };
 
 // The status bar's two panels, each 50 pixels wide; the last one reaches

@@ -10,9 +10,19 @@ constexpr std::string_view kFileScheme = "file://";
 
 }  // namespace
 
-std::string_view UserGuideAddress() {
-  static constexpr std::string_view kPlaces[] = {CORVANE_USER_GUIDE_URL, CORVANE_SOURCE_GUIDE_URL};
-  return FirstGuideAddress(kPlaces);
+std::string UserGuideAddress(Language language) {
+  const std::string places[] = {GuideInLanguage(CORVANE_USER_GUIDE_URL, language),
+                                GuideInLanguage(CORVANE_SOURCE_GUIDE_URL, language)};
+  const std::string_view views[] = {places[0], places[1]};
+  return std::string(FirstGuideAddress(views));
+}
+
+std::string GuideInLanguage(std::string_view address, Language language) {
+  constexpr std::string_view kChineseGuide = "user-guide.html", kEnglishGuide = "user-guide-en.html";
+  std::string text(address);
+  if (language == Language::kEnglish && address.ends_with(kChineseGuide))
+    text.replace(text.size() - kChineseGuide.size(), kChineseGuide.size(), kEnglishGuide);
+  return text;
 }
 
 std::string_view FirstGuideAddress(std::span<const std::string_view> addresses) {

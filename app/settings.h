@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/messages.h"
+
 namespace corvane::settings {
 
 // The application title: the caption of the error boxes and the name the
@@ -16,8 +18,13 @@ inline constexpr std::string_view kApplicationTitle = "Corvane";
 // the program (CMake cache entry CORVANE_USER_GUIDE_URL; by default under
 // the install prefix, "user-guide.html" beside the program on Windows), then
 // the one in the source tree, for a program run where it was built. The
-// first place that has the file, by FirstGuideAddress().
-std::string_view UserGuideAddress();
+// first place that has the file, by FirstGuideAddress(). The English guide
+// is "user-guide-en.html" in the same places.
+std::string UserGuideAddress(Language language);
+
+// The address of the guide in the language: for English, "user-guide.html"
+// at its end becomes "user-guide-en.html".
+std::string GuideInLanguage(std::string_view address, Language language);
 
 // Of the guide's places, the first that is a file URL of an existing file
 // or not a file URL at all (a web address, or a name that the Windows port
@@ -36,5 +43,9 @@ std::string_view AddressPath(std::string_view address);
 inline constexpr std::string_view kElementsKey = "elements";
 inline constexpr std::string_view kLegacyElements = "legacy";
 inline constexpr std::string_view kCurrentElements = "current";
+
+// The language of the window's texts, chosen in its "中文 / English" box:
+// "zh" or "en" (LanguageCode); anything else read back counts as not chosen.
+inline constexpr std::string_view kLanguageKey = "language";
 
 }  // namespace corvane::settings

@@ -27,15 +27,25 @@ std::string_view FileNameOnly(std::string_view path) {
   return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
+// The language chosen last time, else the system's.
+Language StartLanguage(WindowPlatform& platform) {
+  if (const std::optional<std::string> chosen = platform.LoadSetting(settings::kLanguageKey))
+    if (const std::optional<Language> language = LanguageNamed(*chosen)) return *language;
+  return platform.SystemLanguage().starts_with("zh") ? Language::kChinese : Language::kEnglish;
+}
+
 }  // namespace
 
 WindowCommands::WindowCommands(WindowPlatform& platform)
     : platform_(platform),
       currentElements_(platform.LoadSetting(settings::kElementsKey) ==
-                       std::optional<std::string>(settings::kCurrentElements)) {}
+                       std::optional<std::string>(settings::kCurrentElements)),
+      language_(StartLanguage(platform)) {}
 
 void WindowCommands::ImportFile() {
-  const std::optional<std::string> name = platform_.ChooseFileToOpen(layout::kOpenFilter);
+  const std::string description = Say(layout::kOpenFilter.description);
+  const std::optional<std::string> name =
+      platform_.ChooseFileToOpen({description, layout::kOpenFilter.pattern, layout::kOpenFilter.extension});
   if (!name) return;
   RunCommand([&] {
     // A file that cannot be read leaves the building and the log as they
@@ -51,8 +61,9 @@ void WindowCommands::ImportFile() {
 }
 
 void WindowCommands::ExportStream() {
-  const std::optional<std::string> name =
-      platform_.ChooseFileToSave(layout::kSaveFilter, suggestedStreamFile());
+  const std::string description = Say(layout::kSaveFilter.description);
+  const std::optional<std::string> name = platform_.ChooseFileToSave(
+      {description, layout::kSaveFilter.pattern, layout::kSaveFilter.extension}, suggestedStreamFile());
   if (!name) return;
   RunCommand([&] {
     if (importFailed_) throw errors::NothingToExport();
@@ -67,7 +78,7 @@ void WindowCommands::ExportStream() {
 }
 
 void WindowCommands::OpenUserGuide() {
-  const std::string_view guide = settings::UserGuideAddress();
+  const std::string guide = settings::UserGuideAddress(language_);
   if (platform_.OpenAddress(guide)) return;
   platform_.ShowError(settings::kApplicationTitle,
                       "Cannot open the user guide \"" + std::string(settings::AddressPath(guide)) +
@@ -79,6 +90,12 @@ void WindowCommands::SetCurrentElements(bool current) {
   currentElements_ = current;
   platform_.SaveSetting(settings::kElementsKey,
                         current ? settings::kCurrentElements : settings::kLegacyElements);
+}
+
+void WindowCommands::SetLanguage(Language language) {
+  if (language == language_) return;
+  language_ = language;
+  platform_.SaveSetting(settings::kLanguageKey, LanguageCode(language));
 }
 
 StreamOptions WindowCommands::streamOptions() const {
@@ -106,7 +123,7 @@ void WindowCommands::ViewModel() {
   if (building_) platform_.ShowModelView(*building_);
 }
 
-void WindowCommands::Append(std::string_view line) { platform_.AppendToLog(line); }
+void WindowCommands::Append(std::string_view line) { platform_.AppendToLog(Say(line)); }
 
 template <class Work>
 void WindowCommands::RunCommand(Work&& work) {
@@ -120,7 +137,7 @@ void WindowCommands::RunCommand(Work&& work) {
     failure = UserMessage(error.what());
   }
   platform_.SetBusy(false);
-  if (!failure.empty()) platform_.ShowError(settings::kApplicationTitle, failure);
+  if (!failure.empty()) platform_.ShowError(settings::kApplicationTitle, Say(failure));
 }
 
 }  // namespace corvane

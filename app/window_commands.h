@@ -10,6 +10,7 @@
 #include "model/building.h"
 #include "text/lines.h"
 #include "text/log.h"
+#include "text/messages.h"
 #include "writer/export.h"
 
 namespace corvane {
@@ -46,6 +47,15 @@ class WindowCommands : private LogSink {
   void SetCurrentElements(bool current);
   bool currentElements() const { return currentElements_; }
 
+  // The language of every text the window shows: the one chosen last, or
+  // before any choice the system's (Chinese for a Chinese system, English
+  // for any other). A choice is saved for the next run at once; the log
+  // keeps the lines it holds.
+  void SetLanguage(Language language);
+  Language language() const { return language_; }
+  // A text of the window (made in Chinese) in the window's language.
+  std::string Say(std::string_view text) const { return Translate(text, language_); }
+
   // What the next export asks of the writer: the check box's element types
   // and, as the title, the last imported file's name without its folder
   // ("" before any import).
@@ -74,6 +84,7 @@ class WindowCommands : private LogSink {
   std::string sourcePath_;  // the file the last import read, with its folder
   bool importFailed_ = false;
   bool currentElements_ = false;
+  Language language_ = Language::kChinese;
   Lines stream_;
 };
 

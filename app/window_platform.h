@@ -74,6 +74,9 @@ class WindowPlatform {
   // nothing is reported.
   virtual std::optional<std::string> LoadSetting(std::string_view key) = 0;
   virtual void SaveSetting(std::string_view key, std::string_view value) = 0;
+  // The language of the user's system, as its ISO 639 code ("zh", "en",
+  // "de", ...): the window's language until the user chooses one.
+  virtual std::string SystemLanguage() = 0;
   // Opens a window of its own, not modal, with the building in 3D
   // (view/viewer.h). The window keeps what it needs of the building: a
   // later import does not change it.

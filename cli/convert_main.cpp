@@ -7,6 +7,7 @@
 #include "cli/report.h"
 #include "reader/import.h"
 #include "text/error.h"
+#include "text/messages.h"
 #include "text/numbers.h"
 #include "writer/export.h"
 
@@ -16,7 +17,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: corvane-convert [--elements legacy|current] [--beam-divisions N] [--shell-size S]\n"
     "                       [--no-springs] [--no-releases] [--no-diaphragms] [--no-loads]\n"
-    "                       [--no-masses] [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans";
+    "                       [--no-masses] [--report FILE.json] [--strict] [--lang zh|en]\n"
+    "                       INPUT.e2k OUTPUT.ans";
 
 constexpr const char* kHelp =
     "Converts an ETABS model (.e2k text file of ETABS 9 or ETABS 2013 to 23)\n"
@@ -54,15 +56,19 @@ constexpr const char* kHelp =
     "                      \"count\" and \"items\" (\"name\" and \"line\")\n"
     "  --strict            exit with status 3 when there is any warning (the\n"
     "                      stream is still written)\n"
+    "  --lang zh           the progress lines, warnings and messages in Chinese\n"
+    "                      (the default)\n"
+    "  --lang en           the progress lines, warnings and messages in English,\n"
+    "                      and so the report's texts; the stream is the same\n"
     "\n"
     "The progress lines are printed as the conversion goes. What the stream\n"
     "cannot carry, and what the file names but does not define, is said in\n"
-    "lines beginning with \"警告: \" (warning) after the import and after the\n"
-    "export, with the count and the first names and their line numbers in\n"
-    "INPUT. On an error the message goes to standard error, with the line it\n"
-    "was met on, and the exit status is 1; a failed import writes no output,\n"
-    "and a failed save leaves an existing OUTPUT as it was. OUTPUT may not be\n"
-    "INPUT itself.\n"
+    "lines beginning with \"警告: \" (\"Warning: \" under --lang en) after the\n"
+    "import and after the export, with the count and the first names and\n"
+    "their line numbers in INPUT. On an error the message goes to standard\n"
+    "error, with the line it was met on, and the exit status is 1; a failed\n"
+    "import writes no output, and a failed save leaves an existing OUTPUT as\n"
+    "it was. OUTPUT may not be INPUT itself.\n"
     "\n"
     "Exit status: 0 converted, 1 error, 2 wrong arguments, 3 converted with\n"
     "warnings under --strict.\n";
@@ -84,6 +90,7 @@ struct Command {
   std::string report;  // where --report writes, "" for no report
   bool strict = false;
   bool help = false;
+  Language language = Language::kChinese;
   std::string problem;  // why the arguments are wrong, "" when they are not
 };
 
@@ -155,7 +162,8 @@ Command Parse(const std::vector<std::string>& args) {
       value = arg.substr(eq + 1);
       hasValue = true;
     }
-    if (name != "--elements" && name != "--beam-divisions" && name != "--shell-size" && name != "--report") {
+    if (name != "--elements" && name != "--beam-divisions" && name != "--shell-size" && name != "--report" &&
+        name != "--lang") {
       c.problem = "unknown option " + name;
       break;
     }
@@ -166,7 +174,10 @@ Command Parse(const std::vector<std::string>& args) {
       }
       value = args[++i];
     }
-    if (name == "--report") {
+    if (name == "--lang") {
+      if (const auto language = LanguageNamed(value)) c.language = *language;
+      else c.problem = "--lang takes zh or en, not '" + value + "'";
+    } else if (name == "--report") {
       if (value.empty()) c.problem = "--report needs a file name";
       c.report = value;
     } else if (name == "--elements") {
@@ -213,8 +224,9 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   const std::string& input = command.files[0];
   const std::string& output = command.files[1];
   command.options.title = FileName(input);
-  StreamLog log(out);
-  ConversionReport report{input, output, nullptr, {}, {}};
+  StreamLog printed(out);
+  TranslatingLog log(printed, command.language);
+  ConversionReport report{input, output, nullptr, {}, {}, command.language};
   std::optional<Building> building;
   int status = 0;
   try {
@@ -227,11 +239,11 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (command.strict && (!building->warnings.empty() || !report.streamWarnings.empty())) status = 3;
   } catch (const Error& error) {
     out << std::flush;
-    report.error = UserMessage(error.what());
+    report.error = Translate(UserMessage(error.what()), command.language);
     err << report.error << "\n";
     status = 1;
   } catch (const std::bad_alloc&) {
-    report.error = UserMessage(errors::OutOfMemory().what());
+    report.error = Translate(UserMessage(errors::OutOfMemory().what()), command.language);
     err << report.error << "\n";
     status = 1;
   }
@@ -239,7 +251,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     try {
       WriteFileAtomically(command.report, ReportJson(report));
     } catch (const Error& error) {
-      err << UserMessage(error.what()) << "\n";
+      err << Translate(UserMessage(error.what()), command.language) << "\n";
       return 1;
     }
   }

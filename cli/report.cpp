@@ -53,7 +53,7 @@ void AppendString(std::string& out, std::string_view text) {
 
 void AppendNumber(std::string& out, long long value) { AppendInteger(out, value); }
 
-void AppendWarnings(std::string& out, const std::vector<Warning>& warnings, bool& first) {
+void AppendWarnings(std::string& out, const std::vector<Warning>& warnings, Language language, bool& first) {
   for (const Warning& w : warnings) {
     out += first ? "\n    " : ",\n    ";
     first = false;
@@ -70,7 +70,9 @@ void AppendWarnings(std::string& out, const std::vector<Warning>& warnings, bool
       AppendNumber(out, w.items[k].line);
       out += '}';
     }
-    out += "]}";
+    out += "], \"text\": ";
+    AppendString(out, Translate(WarningText(w), language));
+    out += '}';
   }
 }
 
@@ -115,8 +117,8 @@ std::string ReportJson(const ConversionReport& r) {
   }
   out += ",\n  \"warnings\": [";
   bool first = true;
-  if (r.building) AppendWarnings(out, r.building->warnings, first);
-  AppendWarnings(out, r.streamWarnings, first);
+  if (r.building) AppendWarnings(out, r.building->warnings, r.language, first);
+  AppendWarnings(out, r.streamWarnings, r.language, first);
   out += first ? "]\n}\n" : "\n  ]\n}\n";
   return out;
 }

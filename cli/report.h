@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/building.h"
+#include "text/messages.h"
 
 namespace corvane {
 
@@ -13,10 +14,13 @@ struct ConversionReport {
   const Building* building = nullptr;  // none when the import failed
   std::vector<Warning> streamWarnings;
   std::string error;                   // the message of a failed conversion
+  Language language = Language::kChinese;  // of the warnings' texts
 };
 
 // The report as JSON text (UTF-8; a byte of a name that is not UTF-8 is
-// written as the character of that code in Latin-1).
+// written as the character of that code in Latin-1). Each warning has its
+// stable English "kind" and its "text", the sentence with the count in the
+// report's language.
 std::string ReportJson(const ConversionReport& report);
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 // libFuzzer entry point: any bytes as an e2k file, imported and, when the
-// import completes, exported in memory to both streams (see harness.h) and
+// import completes, exported in memory to both streams (see harness.h), its
+// log and messages turned into English with no Chinese left, and
 // shown in the 3D view (view_harness.h), and its lines cut
 // into words by the fast tokenizer and by the plain one
 // (reference_tokenizer.h), which must agree.
@@ -36,6 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plain.size() < 2 || plain[plain.size() - 2] != "FINISH") std::abort();
     if (!corvane::fuzzing::BrokenCurrentLine(plain).empty()) std::abort();
     corvane::fuzzing::ViewInMemory(outcome.building);
+  }
+  // Every line the converter makes has its English; only a name from the
+  // file can bring a Chinese character into the English log.
+  if (!corvane::fuzzing::MayHoldChinese(bytes)) {
+    for (std::string_view line : outcome.english) {
+      if (corvane::HasCjkCharacter(line)) {
+        std::fprintf(stderr, "a line without English: %.*s\n", static_cast<int>(line.size()), line.data());
+        std::abort();
+      }
+    }
+    if (corvane::HasCjkCharacter(outcome.english_report)) std::abort();
   }
   const std::string difference = corvane::fuzzing::CompareTokenizers(corvane::SplitIntoLines(bytes));
   if (!difference.empty()) {

@@ -21,6 +21,7 @@
 #include "text/error.h"
 #include "text/lines.h"
 #include "text/log.h"
+#include "text/messages.h"
 #include "writer/export.h"
 
 namespace corvane::fuzzing {
@@ -37,7 +38,19 @@ struct Outcome {
   std::string plain_error;   // the same for the current stream with every
   Lines plain_stream;        // analysis block that has an option switched off
   Building building;         // what the import built, when it completed
+  Lines english;             // every log line and the import's message in
+                             // English, as the front ends show them
+  std::string english_report;  // the report with the warnings' texts in English
 };
+
+// Whether the bytes hold a sequence that could be a Chinese character in
+// UTF-8 (a lead byte of three or four bytes): a name from such a file may
+// keep one in an English log.
+inline bool MayHoldChinese(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0xE0) return true;
+  return false;
+}
 
 // Options of the current stream that differ from the defaults, so that the
 // mesh lines take other figures too.
@@ -75,6 +88,13 @@ inline std::string BrokenCurrentLine(const Lines& stream) {
   return "";
 }
 
+// The log's lines and the import's message in English.
+inline void Translated(const MemoryLog& log, Outcome& outcome) {
+  for (std::string_view line : log.lines) outcome.english.push_back(Translate(line, Language::kEnglish));
+  if (!outcome.import_error.empty())
+    outcome.english.push_back(Translate(UserMessage(outcome.import_error), Language::kEnglish));
+}
+
 inline Outcome ConvertInMemory(std::string_view bytes) {
   MemoryLog log;
   Outcome outcome;
@@ -83,6 +103,7 @@ inline Outcome ConvertInMemory(std::string_view bytes) {
     building = ImportModel(SplitIntoLines(bytes), log);
   } catch (const Error& error) {
     outcome.import_error = error.what();
+    Translated(log, outcome);
     return outcome;
   }
   outcome.building = building;
@@ -91,6 +112,7 @@ inline Outcome ConvertInMemory(std::string_view bytes) {
     const std::vector<Warning> warnings = StreamWarnings(building);
     for (const Warning& warning : warnings) log.Append(WarningLine(warning));
     outcome.report = ReportJson({"input.e2k", "output.ans", &building, warnings, {}});
+    outcome.english_report = ReportJson({"input.e2k", "output.ans", &building, warnings, {}, Language::kEnglish});
   } catch (const Error& error) {
     outcome.export_error = error.what();
   }
@@ -104,6 +126,7 @@ inline Outcome ConvertInMemory(std::string_view bytes) {
   } catch (const Error& error) {
     outcome.plain_error = error.what();
   }
+  Translated(log, outcome);
   return outcome;
 }
 

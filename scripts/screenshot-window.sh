@@ -5,14 +5,17 @@
 # dialogs, as a user would with mouse and keyboard, and captures the window
 # with its caption bar.
 #
-#   scripts/screenshot-window.sh [BUILD_DIR [OUTPUT.png]]
+#   scripts/screenshot-window.sh [BUILD_DIR [OUTPUT.png [zh|en]]]
 #
-# BUILD_DIR defaults to build/, OUTPUT to docs/screenshot-linux.png. Needs the
+# BUILD_DIR defaults to build/, OUTPUT to docs/screenshot-linux.png, the
+# window's language to zh (the English one: docs/screenshot-linux-en.png).
+# The program keeps its settings in a folder of the script's own. Needs the
 # packages of scripts/packages-gui.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 output=${2:-docs/screenshot-linux.png}
+language=${3:-zh}
 program=$build/corvane
 [ -x "$program" ] || { echo "no $program: build first (scripts/setup.sh)" >&2; exit 1; }
 
@@ -32,15 +35,17 @@ answer_dialog() {
 }
 
 cp examples/frame.e2k "$work/frame.e2k"
-LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" &
+mkdir -p "$work/config/Corvane"
+printf '[General]\nlanguage=%s\n' "$language" >"$work/config/Corvane/Corvane.conf"
+XDG_CONFIG_HOME="$work/config" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" &
 pids+=($!)
 main=$(window '^Corvane\(etabs')
 xdotool windowactivate --sync "$main"
 
-click 88 84     # 读取Etabs模型(e2k)
+click 88 84     # 读取Etabs模型(e2k), Import ETABS model (e2k)
 answer_dialog '^Open$' "$work/frame.e2k"
 sleep 1
-click 240 84    # 输出ANSYS模型(ans)
+click 240 84    # 输出ANSYS模型(ans), Export ANSYS model (ans)
 answer_dialog '^Save As$' "$work/frame.ans"
 for _ in $(seq 100); do [ -s "$work/frame.ans" ] && break; sleep 0.1; done
 [ -s "$work/frame.ans" ] || fail "the window saved no stream"

@@ -4,15 +4,17 @@
 # examples/frame.e2k and saves its stream through the window's own dialogs,
 # with simulated mouse and keys, and captures the window with its frame.
 #
-#   scripts/screenshot-windows.sh [OUTPUT.png]
+#   scripts/screenshot-windows.sh [OUTPUT.png [zh|en]]
 #
-# OUTPUT defaults to docs/screenshot-windows.png. Needs build-win64/ (cmake
+# OUTPUT defaults to docs/screenshot-windows.png, the window's language to zh
+# (the English one: docs/screenshot-windows-en.png). Needs build-win64/ (cmake
 # --preset windows-x64 && cmake --build --preset windows-x64), whose
 # programs Wine runs on any x86-64 machine, and the packages of
 # scripts/packages-windows.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 output=${1:-docs/screenshot-windows.png}
+language=${2:-zh}
 [ -f build-win64/corvane.exe ] || { echo "no build-win64/corvane.exe: build with the windows-x64 preset" >&2; exit 1; }
 . scripts/windows-session.sh
 
@@ -20,6 +22,7 @@ work=$PWD/build-win64/screenshot
 trap 'win_cleanup' EXIT
 win_prefix "$work" win64
 win_display "$work"
+win_language "$language"
 cp examples/frame.e2k "$work/frame.e2k"
 rm -f "$work/frame.ans"
 

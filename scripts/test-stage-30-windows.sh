@@ -16,6 +16,11 @@
 #     .ans and adding .ans to a name typed without it, shows the error box
 #     for a file that cannot be opened and for a user guide that is not
 #     there, asks before overwriting, and closes.
+#  4. The window's texts in each language chosen in its settings
+#     (corvane-window-texts.exe prints them): the Chinese captions byte for
+#     byte, the English ones without a Chinese character but the language
+#     list's own "中文"; the window starts with the English caption, and
+#     corvane-convert.exe --lang en logs the same English as Linux's.
 # Needs the Linux build in build/ (scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -228,6 +233,7 @@ run_window() {
   cp "${models[0]}" "$folder/models/model.e2k"
   "$linux"/corvane-convert "$folder/models/model.e2k" "$run/linux/window.ans" >/dev/null
   win_display "$run"
+  win_language zh
   if ! win_gui_start "$build/corvane.exe" "$run/windows/window.log" "$folder"; then
     fail "no window with the caption appeared"
     elapsed $start
@@ -292,6 +298,57 @@ run_window() {
   elapsed $start
 }
 
+# The window's texts, one per line, as the settings choose its language.
+window_texts() {
+  win_language "$1"
+  "$win_wine" "$build/corvane-window-texts.exe" 2>/dev/null | tr -d '\r'
+}
+
+# The window in Chinese and in English: its texts, its caption on screen
+# and the command line's English log.
+run_languages() {
+  local start=$SECONDS texts caption missing id name
+  echo "-- $target: the window's languages"
+  texts=$(window_texts zh) || true
+  missing=
+  for caption in "$WIN_CAPTION" '读取Etabs模型(e2k)' '输出ANSYS模型(ans)' '查看模型 (3D)' \
+      '新单元 BEAM188/SHELL181' '输出信息简报' '注意：任何单位的E2K都会换算为KN,M' '作者' '中文' 'English'; do
+    grep -qxF -- "$caption" <<<"$texts" || missing+=" '$caption'"
+  done
+  if [ -z "$missing" ]; then pass "Chinese window texts byte for byte"; else fail "Chinese texts missing:$missing"; fi
+  texts=$(window_texts en) || true
+  missing=
+  for caption in "$WIN_CAPTION_EN" 'Import ETABS model (e2k)' 'Export ANSYS model (ans)' 'View model (3D)' \
+      'New elements BEAM188/SHELL181' 'Log' 'Note: an E2K file in any units becomes KN,M' 'Author'; do
+    grep -qxF -- "$caption" <<<"$texts" || missing+=" '$caption'"
+  done
+  local chinese
+  chinese=$(grep -vxF '中文' <<<"$texts" | grep -P '[\x{2E80}-\x{9FFF}\x{F900}-\x{FAFF}\x{FF00}-\x{FFEF}]' || true)
+  if [ -z "$missing" ] && [ -z "$chinese" ]; then pass "English window texts, no Chinese character"
+  else fail "English texts missing:$missing; Chinese left: $chinese"; fi
+  # The program itself starts in the chosen language (still English here).
+  if win_gui_start "$build/corvane.exe" "$run/windows/window-en.log" "$run"; then
+    id=$win_gui_id
+    name=$(xdotool getwindowname "$id")
+    if [ "$name" = "$WIN_CAPTION_EN" ]; then pass "English window caption: $name"; else fail "English caption is '$name'"; fi
+    win_gui_close || fail "the English window did not close cleanly"
+  else
+    fail "no English window appeared"
+  fi
+  win_language zh
+  # The command line's English log equals Linux's.
+  "$linux"/corvane-convert --lang en "${models[0]}" "$run/linux/en.ans" >"$run/linux/en.log" 2>&1 || true
+  "$win_wine" "$build/corvane-convert.exe" --lang en "$(win_path "${models[0]}")" "$(win_path "$run/windows/en.ans")" \
+    >"$run/windows/en.log" 2>&1 || true
+  if cmp -s "$run/linux/en.log" "$run/windows/en.log" && cmp -s "$run/linux/en.ans" "$run/windows/en.ans" &&
+     head -n1 "$run/windows/en.log" | grep -qx 'Importing the ETABS model'; then
+    pass "corvane-convert.exe --lang en: the log and the stream equal Linux's"
+  else
+    fail "corvane-convert.exe --lang en differs from Linux"
+  fi
+  elapsed $start
+}
+
 # Runs the selected target's programs in a fresh prefix of their own.
 run_target() {
   local start=$SECONDS
@@ -307,6 +364,7 @@ run_target() {
   run_probe
   run_unit_tests
   run_window
+  run_languages
   win_prefix_end
 }
 

@@ -8,8 +8,9 @@
 # server, win_cleanup ends everything these functions started (the display
 # by its process id).
 
-# The caption of the main window, byte for byte.
+# The caption of the main window, byte for byte, in Chinese and in English.
 WIN_CAPTION='Corvane(etabs to Ansys) from Tellbrook, 转换程序(2014-01-21)'
+WIN_CAPTION_EN='Corvane(etabs to Ansys) from Tellbrook, converter(2014-01-21)'
 # The window's client size and the centres of its two buttons inside it.
 WIN_CLIENT_WIDTH=544
 WIN_CLIENT_HEIGHT=499
@@ -205,6 +206,12 @@ win_gui_close() {
   local status=$?
   win_gui_pid=
   return $status
+}
+
+# Chooses the window's language in the prefix's registry, as its list does:
+# zh or en.
+win_language() {
+  "$win_wine" reg add 'HKCU\Software\Corvane\Corvane' /v language /d "$1" /f >/dev/null 2>&1
 }
 
 win_cleanup() {

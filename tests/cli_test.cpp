@@ -18,7 +18,7 @@ class Cli : public TestFolder {};
 
 constexpr const char* kUsage =
     "usage: corvane-convert [--elements legacy|current] [--beam-divisions N] [--shell-size S]\n"
-    "                       [--no-springs] [--no-releases] [--no-diaphragms] [--no-loads]\n                       [--no-masses] [--report FILE.json] [--strict] INPUT.e2k OUTPUT.ans\n";
+    "                       [--no-springs] [--no-releases] [--no-diaphragms] [--no-loads]\n                       [--no-masses] [--report FILE.json] [--strict] [--lang zh|en]\n                       INPUT.e2k OUTPUT.ans\n";
 
 TEST_F(Cli, WrongArgumentsPrintTheProblemAndTheUsage) {
   struct Case {

@@ -157,7 +157,7 @@ TEST_F(Report, StrictExitsWithThreeOnAnyWarningAndStillWritesTheStream) {
   EXPECT_TRUE(WellFormed(json)) << json;
   const auto loadLine = 1 + std::count(model.begin(), model.begin() + static_cast<long>(model.find("LINELOAD")), '\n');
   EXPECT_NE(json.find("{\"kind\": \"loads-not-written\", \"count\": 1, \"items\": [{\"name\": \"B1\", \"line\": " +
-                      std::to_string(loadLine) + "}]}"),
+                      std::to_string(loadLine) + "}], \"text\": \"1 个荷载没有输出\"}"),
             std::string::npos)
       << json;
   EXPECT_EQ(RunCli({Path("m.e2k"), Path("m.ans")}).status, 0);
@@ -176,9 +176,27 @@ TEST_F(Report, WhatTheCurrentStreamCouldNotWriteIsReportedAsItIsLogged) {
   const std::string json = ReadFileBytes(Path("m.json"));
   EXPECT_TRUE(WellFormed(json)) << json;
   EXPECT_NE(json.find("{\"kind\": \"section-without-properties\", \"count\": 1, \"items\": [{\"name\": \"ZZ9\", \"line\": " +
-                      std::to_string(sectionLine) + "}]}"),
+                      std::to_string(sectionLine) + "}], \"text\": \"1 个框架截面没有尺寸或特性\"}"),
             std::string::npos)
       << json;
+}
+
+TEST_F(Report, UnderEnglishTheTextsAreEnglishAndTheKindsTheSame) {
+  std::string model(kComplete);
+  model.insert(model.find("\n$ END OF MODEL FILE"), "\n$ LINE OBJECT LOADS\n  LINELOAD  \"B1\"  \"L1\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL 5\n");
+  WriteFileAtomically(Path("m.e2k"), model);
+  const CliRun run = RunCli({"--lang", "en", "--report", Path("m.json"), Path("m.e2k"), Path("m.ans")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string json = ReadFileBytes(Path("m.json"));
+  EXPECT_TRUE(WellFormed(json)) << json;
+  EXPECT_NE(json.find("{\"kind\": \"loads-not-written\", \"count\": 1, \"items\": [{\"name\": \"B1\", \"line\": "),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"text\": \"Loads not written: 1\"}"), std::string::npos) << json;
+
+  const CliRun failed = RunCli({"--lang=en", "--report", Path("f.json"), Path("none.e2k"), Path("f.ans")});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(ReadFileBytes(Path("f.json")).find("\"error\": \"Cannot open file"), std::string::npos);
 }
 
 TEST_F(Report, AFailedImportReportsTheError) {

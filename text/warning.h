@@ -3,6 +3,7 @@
 // kind with the number of cases and the first of them by name and file line.
 // The log shows one line per kind; the command line's report lists them.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,19 @@ class Warnings {
  private:
   std::vector<Warning> kinds_;
 };
+
+// A kind of warning and its sentence, with %D for the count, as the log
+// writes it (Chinese) and in English.
+struct WarningSentence {
+  std::string_view kind;
+  std::string_view chinese;
+  std::string_view english;
+};
+// Every kind, in the order the log and the report list them.
+std::span<const WarningSentence> WarningSentences();
+
+// The sentence of a warning's kind with its count, in Chinese.
+std::string WarningText(const Warning& warning);
 
 // The log line of a warning: "警告: " and the sentence of its kind with the
 // count, then the first three cases, "(W14X99 第 97 行, W24X55 第 103 行, ...)".

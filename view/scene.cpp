@@ -163,12 +163,14 @@ bool HasDimensions(const Building& b, const Member& m) {
 
 Scene BuildScene(const Building& building) { return Builder(building).Build(); }
 
-std::string Describe(const Building& b, const ItemRef& item) {
+std::string Describe(const Building& b, const ItemRef& item, Language language) {
+  // Each word in the language; names from the file as they are.
+  auto say = [language](std::string_view word) { return Translate(word, language); };
   std::string text;
   char number[32];
   auto line = [&](std::int32_t n) {
     std::snprintf(number, sizeof number, "%d", static_cast<int>(n));
-    return std::string("e2k 第 ") + number + " 行";
+    return say(std::string("e2k 第 ") + number + " 行");
   };
   switch (item.kind) {
     case ItemKind::kMember: {
@@ -177,12 +179,13 @@ std::string Describe(const Building& b, const ItemRef& item) {
       const char* kind = m.kind == MemberKind::kColumn ? "柱"
                          : m.kind == MemberKind::kBeam ? "梁"
                          : m.kind == MemberKind::kBrace ? "支撑" : "杆件";
-      const std::string section =
-          Index(m.section, b.frameSections.size()) ? b.frameSections[static_cast<size_t>(m.section)].name : "(无截面)";
-      text = std::string(kind) + " " + m.name + "  楼层 " + StoryName(b, m.story) + "  截面 " + section + "  " +
-             line(m.line);
-      if (!HasLine(m)) text += "  (无直线)";
-      else if (!HasDimensions(b, m)) text += "  (截面无尺寸)";
+      const std::string section = Index(m.section, b.frameSections.size())
+                                      ? b.frameSections[static_cast<size_t>(m.section)].name
+                                      : say("(无截面)");
+      text = say(kind) + " " + m.name + "  " + say("楼层") + " " + StoryName(b, m.story) + "  " + say("截面") +
+             " " + section + "  " + line(m.line);
+      if (!HasLine(m)) text += "  " + say("(无直线)");
+      else if (!HasDimensions(b, m)) text += "  " + say("(截面无尺寸)");
       return text;
     }
     case ItemKind::kShell: {
@@ -191,16 +194,16 @@ std::string Describe(const Building& b, const ItemRef& item) {
       const char* kind = s.kind == ShellKind::kWall ? "墙" : s.kind == ShellKind::kFloor ? "楼板" : "壳";
       const std::string property = Index(s.property, b.shellProperties.size())
                                        ? b.shellProperties[static_cast<size_t>(s.property)].name
-                                       : "(无属性)";
-      text = std::string(kind) + " " + s.name + "  楼层 " + StoryName(b, s.story) + "  属性 " + property + "  " +
-             line(s.line);
-      if (!HasArea(s)) text += "  (无面)";
+                                       : say("(无属性)");
+      text = say(kind) + " " + s.name + "  " + say("楼层") + " " + StoryName(b, s.story) + "  " + say("属性") + " " +
+             property + "  " + line(s.line);
+      if (!HasArea(s)) text += "  " + say("(无面)");
       return text;
     }
     case ItemKind::kSupport: {
       if (!Index(item.index, b.supports.size())) return {};
       const Support& s = b.supports[static_cast<size_t>(item.index)];
-      return std::string("支座 ") + s.pointName + "  " + line(s.line);
+      return say("支座") + " " + s.pointName + "  " + line(s.line);
     }
   }
   return text;

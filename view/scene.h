@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/building.h"
+#include "text/messages.h"
 
 namespace corvane::view {
 
@@ -101,7 +102,8 @@ struct StoryFilter {
 };
 
 // One line for the status bar about a picked item: its kind, name, story,
-// section or property and the line of the file that assigned it.
-std::string Describe(const Building& building, const ItemRef& item);
+// section or property and the line of the file that assigned it, in the
+// language.
+std::string Describe(const Building& building, const ItemRef& item, Language language = Language::kChinese);
 
 }  // namespace corvane::view

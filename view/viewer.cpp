@@ -75,9 +75,9 @@ std::optional<ItemRef> Viewer::PickAt(double x, double y) {
   return Pick(scene_, filter_, projected_, x, y);
 }
 
-std::string Viewer::DescribeAt(double x, double y) {
+std::string Viewer::DescribeAt(double x, double y, Language language) {
   const std::optional<ItemRef> item = PickAt(x, y);
-  return item ? Describe(building_, *item) : std::string();
+  return item ? Describe(building_, *item, language) : std::string();
 }
 
 std::vector<LegendEntry> Viewer::Legend() const {

@@ -50,7 +50,7 @@ class Viewer {
   // The item under the point and its description, as of the last Paint
   // (or the present camera when nothing was painted since it moved).
   std::optional<ItemRef> PickAt(double x, double y);
-  std::string DescribeAt(double x, double y);
+  std::string DescribeAt(double x, double y, Language language = Language::kChinese);
 
   // The categories the model has, with their counts.
   std::vector<LegendEntry> Legend() const;

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFont>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
@@ -55,7 +57,9 @@ MainWindow::MainWindow() : commands_(static_cast<WindowPlatform&>(*this)) {
   AddCheckBox();
   AddLabels();
   AddLog();
+  AddLanguageChoice();
   AddStatusBar();
+  ShowTexts();
   openDialog_ = MakeOpenDialog(this);
   openDialog_->setObjectName(QStringLiteral("OpenDialog1"));
   saveDialog_ = MakeSaveDialog(this);
@@ -64,7 +68,6 @@ MainWindow::MainWindow() : commands_(static_cast<WindowPlatform&>(*this)) {
 
 void MainWindow::SetUpWindow() {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(Text(layout::kCaption));
   setWindowIcon(QIcon(QStringLiteral(":/corvane/corvane.png")));
   QFont font(Text(layout::kFontFamily));
   font.setPixelSize(layout::kFontPixels);
@@ -87,19 +90,19 @@ void MainWindow::AddPictures() {
   logo->setPixmap(QPixmap(QStringLiteral(":/corvane/logo.jpg")));
 
   QFrame* panel2 = AddPanel(this, layout::kPanel2);
+  // Its picture, which has words, follows the language (ShowTexts).
   auto* banner = Place(new ClickablePicture(panel2), layout::kImage2);
-  banner->setPixmap(QPixmap(QStringLiteral(":/corvane/banner.jpg")));
   banner->setCursor(Qt::PointingHandCursor);
   banner->clicked = [this] { openUserGuide(); };
 }
 
 void MainWindow::AddButtons() {
-  auto* importButton = Place(new QPushButton(Text(layout::kButton1.caption), this), layout::kButton1);
-  auto* exportButton = Place(new QPushButton(Text(layout::kButton2.caption), this), layout::kButton2);
+  auto* importButton = Place(new QPushButton(this), layout::kButton1);
+  auto* exportButton = Place(new QPushButton(this), layout::kButton2);
   connect(importButton, &QPushButton::clicked, this, [this] { importModel(); });
   connect(exportButton, &QPushButton::clicked, this, [this] { exportStream(); });
   setTabOrder(importButton, exportButton);
-  auto* viewButton = Place(new QPushButton(Text(layout::kButton3.caption), this), layout::kButton3);
+  auto* viewButton = Place(new QPushButton(this), layout::kButton3);
   connect(viewButton, &QPushButton::clicked, this, [this] { commands_.ViewModel(); });
   viewButton->setEnabled(false);
   viewButton_ = viewButton;
@@ -108,7 +111,7 @@ void MainWindow::AddButtons() {
 }
 
 void MainWindow::AddCheckBox() {
-  auto* box = Place(new QCheckBox(Text(layout::kCheckBox1.caption), this), layout::kCheckBox1);
+  auto* box = Place(new QCheckBox(this), layout::kCheckBox1);
   box->setChecked(commands_.currentElements());
   connect(box, &QCheckBox::toggled, this,
           [this](bool checked) { commands_.SetCurrentElements(checked); });
@@ -116,8 +119,16 @@ void MainWindow::AddCheckBox() {
 }
 
 void MainWindow::AddLabels() {
-  Place(new QLabel(Text(layout::kLabel1.caption), this), layout::kLabel1);
-  Place(new QLabel(Text(layout::kLabel2.caption), this), layout::kLabel2);
+  Place(new QLabel(this), layout::kLabel1);
+  Place(new QLabel(this), layout::kLabel2);
+}
+
+void MainWindow::AddLanguageChoice() {
+  auto* box = Place(new QComboBox(this), layout::kLanguage1);
+  for (std::string_view name : layout::kLanguageNames) box->addItem(Text(name));
+  box->setCurrentIndex(commands_.language() == Language::kEnglish ? 1 : 0);
+  connect(box, &QComboBox::currentIndexChanged, this, [this](int index) { chooseLanguage(index); });
+  setTabOrder(log_, box);
 }
 
 void MainWindow::AddLog() {
@@ -133,13 +144,28 @@ void MainWindow::AddStatusBar() {
   bar->setSizeGripEnabled(false);
   const auto& panels = layout::kStatusPanels;
   for (size_t i = 0; i < std::size(panels); ++i) {
-    auto* panel = new QLabel(Text(panels[i].text), bar);
+    auto* panel = new QLabel(bar);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
     panel->setMinimumWidth(panels[i].width);
     const bool last = i + 1 == std::size(panels);
     if (!last) panel->setFixedWidth(panels[i].width);
     bar->addWidget(panel, last ? 1 : 0);
   }
+}
+
+void MainWindow::ShowTexts() {
+  setWindowTitle(Text(commands_.Say(layout::kCaption)));
+  const bool english = commands_.language() == Language::kEnglish;
+  const QString banner = english ? QStringLiteral(":/corvane/banner-en.jpg") : QStringLiteral(":/corvane/banner.jpg");
+  findChild<QLabel*>(Text(layout::kImage2.name))->setPixmap(QPixmap(banner));
+  for (const layout::Control* control : {&layout::kButton1, &layout::kButton2, &layout::kButton3})
+    findChild<QPushButton*>(Text(control->name))->setText(Text(commands_.Say(control->caption)));
+  findChild<QCheckBox*>(Text(layout::kCheckBox1.name))->setText(Text(commands_.Say(layout::kCheckBox1.caption)));
+  for (const layout::Control* control : {&layout::kLabel1, &layout::kLabel2})
+    findChild<QLabel*>(Text(control->name))->setText(Text(commands_.Say(control->caption)));
+  for (size_t i = 0; i < std::size(layout::kStatusPanels); ++i)
+    findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i + 1))
+        ->setText(Text(commands_.Say(layout::kStatusPanels[i].text)));
 }
 
 void MainWindow::importModel() {
@@ -150,6 +176,11 @@ void MainWindow::importModel() {
 void MainWindow::exportStream() { commands_.ExportStream(); }
 
 void MainWindow::openUserGuide() { commands_.OpenUserGuide(); }
+
+void MainWindow::chooseLanguage(int index) {
+  commands_.SetLanguage(index == 1 ? Language::kEnglish : Language::kChinese);
+  ShowTexts();
+}
 
 std::optional<std::string> MainWindow::ChooseFileToOpen(const FileFilter& filter) {
   return RunFileDialog(*openDialog_, filter);
@@ -197,9 +228,14 @@ void MainWindow::SaveSetting(std::string_view key, std::string_view value) {
   stored.sync();  // kept now, not only when the program ends
 }
 
+std::string MainWindow::SystemLanguage() {
+  // The default locale: the system's unless the program set another.
+  return QLocale::languageToCode(QLocale().language()).toStdString();
+}
+
 void MainWindow::ShowModelView(const Building& building) {
   // A window of its own, closed with the main window.
-  auto* view = new ModelViewWindow(building, this);
+  auto* view = new ModelViewWindow(building, commands_.language(), this);
   view->show();
 }
 

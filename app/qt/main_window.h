@@ -4,7 +4,8 @@
 // (app/window_commands.h) and gives those commands what they need of the
 // platform: the file dialogs, the error box, the browser, the log box, the
 // busy cursor and the settings (QSettings: on Linux the file
-// ~/.config/Corvane/Corvane.conf).
+// ~/.config/Corvane/Corvane.conf). Its texts follow the language chosen in
+// its "中文 / English" box.
 #include <QWidget>
 
 #include "app/layout.h"
@@ -29,14 +30,18 @@ class MainWindow : public QWidget, private WindowPlatform {
   void AddPictures();
   void AddButtons();
   void AddCheckBox();
+  void AddLanguageChoice();
   void AddLabels();
   void AddLog();
   void AddStatusBar();
+  // Writes every text of the window in the window's language.
+  void ShowTexts();
 
   // The user's verbs.
   void importModel();
   void exportStream();
   void openUserGuide();
+  void chooseLanguage(int index);
 
   // WindowPlatform.
   std::optional<std::string> ChooseFileToOpen(const FileFilter& filter) override;
@@ -49,6 +54,7 @@ class MainWindow : public QWidget, private WindowPlatform {
   void SetBusy(bool busy) override;
   std::optional<std::string> LoadSetting(std::string_view key) override;
   void SaveSetting(std::string_view key, std::string_view value) override;
+  std::string SystemLanguage() override;
   void ShowModelView(const Building& building) override;
 
   QPlainTextEdit* log_ = nullptr;

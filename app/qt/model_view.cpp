@@ -58,7 +58,8 @@ void ModelCanvas::DrawLegend(QImage& image) const {
   const int line = metrics.height() + 3, swatch = metrics.height() - 2;
   int width = 0;
   for (const view::LegendEntry& e : entries)
-    width = std::max(width, metrics.horizontalAdvance(Text(e.label) + QStringLiteral("  ") + Count(e.count)));
+    width = std::max(width, metrics.horizontalAdvance(Text(Translate(e.label, language)) + QStringLiteral("  ") +
+                                                      Count(e.count)));
   const QRect box(8, 8, width + swatch + 22, line * static_cast<int>(entries.size()) + 10);
   painter.setPen(QColor(160, 160, 160));
   painter.setBrush(Qt::white);
@@ -68,7 +69,7 @@ void ModelCanvas::DrawLegend(QImage& image) const {
     painter.fillRect(box.left() + 6, y + 2, swatch, swatch - 2, QColor::fromRgb(e.colour));
     painter.setPen(Qt::black);
     painter.drawText(box.left() + swatch + 12, y + metrics.ascent() + 1,
-                     Text(e.label) + QStringLiteral("  ") + Count(e.count));
+                     Text(Translate(e.label, language)) + QStringLiteral("  ") + Count(e.count));
     y += line;
   }
 }
@@ -101,7 +102,7 @@ void ModelCanvas::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != button_) return;
   if (!moved_ && button_ == Qt::LeftButton && picked) {
     const QPointF at = event->position();
-    picked(Text(viewer_.DescribeAt(at.x(), at.y())));
+    picked(Text(viewer_.DescribeAt(at.x(), at.y(), language)));
   }
   button_ = Qt::NoButton;
 }
@@ -126,13 +127,14 @@ void ModelCanvas::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-ModelViewWindow::ModelViewWindow(const Building& building, QWidget* parent)
-    : QWidget(parent, Qt::Window), building_(building) {
+ModelViewWindow::ModelViewWindow(const Building& building, Language language, QWidget* parent)
+    : QWidget(parent, Qt::Window), building_(building), language_(language) {
   setObjectName(QStringLiteral("ModelView"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("查看模型 (3D) — %1 杆件, %2 壳")
-                     .arg(Count(static_cast<std::int64_t>(building_.members.size())),
-                          Count(static_cast<std::int64_t>(building_.shells.size()))));
+  setWindowTitle(Say(QStringLiteral("查看模型 (3D) — %1 杆件, %2 壳")
+                         .arg(Count(static_cast<std::int64_t>(building_.members.size())),
+                              Count(static_cast<std::int64_t>(building_.shells.size())))
+                         .toStdString()));
   viewer_ = std::make_unique<view::Viewer>(building_, 900, 600);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -141,25 +143,28 @@ ModelViewWindow::ModelViewWindow(const Building& building, QWidget* parent)
   AddControls(row);
   layout->addWidget(row);
   canvas_ = new ModelCanvas(*viewer_, this);
+  canvas_->language = language_;
   layout->addWidget(canvas_, 1);
   status_ = new QStatusBar(this);
   status_->setObjectName(QStringLiteral("ModelViewStatus"));
-  status_->showMessage(Text(kHint));
+  status_->showMessage(Say(kHint));
   layout->addWidget(status_);
-  canvas_->picked = [this](const QString& text) { status_->showMessage(text.isEmpty() ? Text(kHint) : text); };
+  canvas_->picked = [this](const QString& text) { status_->showMessage(text.isEmpty() ? Say(kHint) : text); };
   resize(960, 700);
   canvas_->setFocus();
 }
 
 ModelViewWindow::~ModelViewWindow() = default;
 
+QString ModelViewWindow::Say(std::string_view text) const { return Text(Translate(text, language_)); }
+
 void ModelViewWindow::AddControls(QWidget* row) {
   auto* box = new QHBoxLayout(row);
   box->setContentsMargins(6, 4, 6, 4);
-  box->addWidget(new QLabel(QStringLiteral("楼层"), row));
+  box->addWidget(new QLabel(Say("楼层"), row));
   stories_ = new QComboBox(row);
   stories_->setObjectName(QStringLiteral("Stories"));
-  stories_->addItem(QStringLiteral("全部楼层"), kNone);
+  stories_->addItem(Say("全部楼层"), kNone);
   // From the top down, as ETABS lists them.
   for (auto s = static_cast<std::int32_t>(building_.stories.size()) - 1; s >= 0; --s)
     stories_->addItem(Text(building_.stories[static_cast<size_t>(s)].name), s);
@@ -177,7 +182,7 @@ void ModelViewWindow::AddControls(QWidget* row) {
   for (const Button& b : {Button{"Top", "俯视 T", 't'}, Button{"Front", "正视 F", 'f'},
                           Button{"Side", "侧视 S", 's'}, Button{"Isometric", "轴测 I", 'i'},
                           Button{"Fit", "全图 A", 'a'}}) {
-    auto* button = new QPushButton(Text(b.caption), row);
+    auto* button = new QPushButton(Say(b.caption), row);
     button->setObjectName(QString::fromLatin1(b.name));
     button->setFocusPolicy(Qt::NoFocus);
     const char key = b.key;
@@ -188,7 +193,7 @@ void ModelViewWindow::AddControls(QWidget* row) {
     box->addWidget(button);
   }
   box->addStretch(1);
-  auto* save = new QPushButton(QStringLiteral("保存图片 (PNG)…"), row);
+  auto* save = new QPushButton(Say("保存图片 (PNG)…"), row);
   save->setObjectName(QStringLiteral("SavePicture"));
   save->setFocusPolicy(Qt::NoFocus);
   connect(save, &QPushButton::clicked, this, [this] { SaveAs(); });
@@ -198,11 +203,12 @@ void ModelViewWindow::AddControls(QWidget* row) {
 bool ModelViewWindow::SavePicture(const QString& file) { return canvas_->Picture().save(file, "PNG"); }
 
 void ModelViewWindow::SaveAs() {
-  const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("保存图片"), QStringLiteral("model.png"),
-                                                    QStringLiteral("PNG 图片 (*.png)"));
+  const QString file = QFileDialog::getSaveFileName(this, Say("保存图片"), QStringLiteral("model.png"),
+                                                    Say("PNG 图片 (*.png)"));
   if (file.isEmpty()) return;
   if (!SavePicture(file))
-    QMessageBox::critical(this, QStringLiteral("Corvane"), QStringLiteral("无法保存图片: ") + file);
+    QMessageBox::critical(this, QStringLiteral("Corvane"),
+                          Say("无法保存图片: " + file.toStdString()));
 }
 
 }  // namespace corvane::qtui

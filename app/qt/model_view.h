@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "model/building.h"
+#include "text/messages.h"
 #include "view/viewer.h"
 
 class QComboBox;
@@ -30,6 +31,8 @@ class ModelCanvas : public QWidget {
   QImage Picture();
   // Called with the picked item's description ("" for none).
   std::function<void(const QString&)> picked;
+  // The language of the legend and the descriptions.
+  Language language = Language::kChinese;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -53,7 +56,9 @@ class ModelCanvas : public QWidget {
 class ModelViewWindow : public QWidget {
  public:
   // Keeps a copy of the building: a later import leaves this window as it is.
-  explicit ModelViewWindow(const Building& building, QWidget* parent = nullptr);
+  // Its texts are in the language.
+  explicit ModelViewWindow(const Building& building, Language language = Language::kChinese,
+                           QWidget* parent = nullptr);
   ~ModelViewWindow() override;
 
   view::Viewer& viewer() { return *viewer_; }
@@ -65,7 +70,11 @@ class ModelViewWindow : public QWidget {
   void AddControls(QWidget* row);
   void SaveAs();
 
+  // The text (made in Chinese) in the window's language.
+  QString Say(std::string_view text) const;
+
   Building building_;
+  Language language_;
   std::unique_ptr<view::Viewer> viewer_;
   ModelCanvas* canvas_ = nullptr;
   QComboBox* stories_ = nullptr;

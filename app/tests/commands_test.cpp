@@ -390,7 +390,7 @@ TEST(WindowCommands, SaveDialogSuggestsTheImportedFileWithAns) {
 // The banner hands the guide to the system; when no program can be started
 // for it, an error box says so and names the guide's file.
 TEST(WindowCommands, BannerOpensTheUserGuideOrSaysWhyNot) {
-  const std::string guide(settings::UserGuideAddress());
+  const std::string guide(settings::UserGuideAddress(Language::kChinese));
   const std::string path(settings::AddressPath(guide));
   for (const bool opens : {true, false}) {
     SCOPED_TRACE(opens ? "a browser starts" : "no browser");

@@ -20,6 +20,8 @@ class FakePlatform : public WindowPlatform {
  public:
   // What the next file dialogs answer: a file name, or nothing for a cancel.
   std::deque<std::optional<std::string>> answers;
+  // The system's language (SystemLanguage).
+  std::string systemLanguage = "zh";
   // Whether a program can be started for an address.
   bool addressesOpen = true;
   // "open DESCRIPTION|PATTERN", "save DESCRIPTION|PATTERN" and, when the
@@ -61,6 +63,7 @@ class FakePlatform : public WindowPlatform {
     settings.insert_or_assign(std::string(key), std::string(value));
     Note("setting ", key, "=", value);
   }
+  std::string SystemLanguage() override { return systemLanguage; }
   void ShowModelView(const Building& building) override {
     Note("view ", std::to_string(building.members.size()), " members");
   }

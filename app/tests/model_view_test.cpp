@@ -4,7 +4,10 @@
 // and the main window's button that opens the view.
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -57,6 +60,7 @@ class ModelViewTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void membersAndShellsArePaintedWhereTheyProject_data();
   void membersAndShellsArePaintedWhereTheyProject();
   void aClickShowsThePickedItemInTheStatusBar();
@@ -65,7 +69,18 @@ class ModelViewTest : public QObject {
   void pictureFileHoldsWhatTheCanvasShows();
   void mainWindowButtonOpensTheViewAfterAnImportOnly();
   void corePngEncoderGivesThePixelsBack();
+  void englishViewShowsNoChineseCharacter();
+
+ private:
+  QTemporaryDir settingsFolder_;  // in place of the user's own settings
 };
+
+void ModelViewTest::initTestCase() {
+  // A Chinese system, and settings of the test's own.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  QVERIFY(settingsFolder_.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+}
 
 void ModelViewTest::membersAndShellsArePaintedWhereTheyProject_data() {
   QTest::addColumn<char>("view");
@@ -192,6 +207,31 @@ void ModelViewTest::corePngEncoderGivesThePixelsBack() {
     QVERIFY(decoded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG"));
     QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), picture);
   }
+}
+
+// In English, the window's title, controls and status line, a picked
+// item's description and the legend hold no Chinese character.
+void ModelViewTest::englishViewShowsNoChineseCharacter() {
+  const corvane::Building building = Example();
+  ModelViewWindow window(building, corvane::Language::kEnglish);
+  window.show();
+  QStringList texts{window.windowTitle()};
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
+    if (auto* label = qobject_cast<QLabel*>(w)) texts << label->text();
+    if (auto* bar = qobject_cast<QStatusBar*>(w)) texts << bar->currentMessage();
+    if (auto* list = qobject_cast<QComboBox*>(w))
+      for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+  }
+  for (const corvane::view::LegendEntry& e : window.viewer().Legend())
+    texts << QString::fromStdString(corvane::Translate(e.label, corvane::Language::kEnglish));
+  const QSize size = window.canvas()->size();
+  for (int x = 0; x < size.width(); x += 4)
+    for (int y = 0; y < size.height(); y += 4)
+      texts << QString::fromStdString(window.viewer().DescribeAt(x, y, corvane::Language::kEnglish));
+  QVERIFY(texts.join(QString()).contains(QStringLiteral("Column ")));
+  QVERIFY(texts.contains(QStringLiteral("All stories")));
+  for (const QString& text : texts) QVERIFY2(!corvane::HasCjkCharacter(text.toStdString()), qPrintable(text));
 }
 
 QTEST_MAIN(ModelViewTest)

@@ -55,7 +55,7 @@ TEST(Settings, AddressPathIsTheFileOfAFileUrl) {
 // A program run from its build folder finds the guide of the source tree
 // when none is installed where the build was configured to put it.
 TEST(Settings, BannerFindsTheGuideInstalledOrInTheSourceTree) {
-  const std::string_view guide = settings::UserGuideAddress();
+  const std::string guide = settings::UserGuideAddress(corvane::Language::kChinese);
   EXPECT_TRUE(std::filesystem::is_regular_file(std::string(settings::AddressPath(guide)))) << guide;
   EXPECT_TRUE(guide == CORVANE_USER_GUIDE_URL ||
               guide == "file://" CORVANE_SOURCE_DIR "/docs/user-guide.html") << guide;

@@ -6,6 +6,7 @@
 // test's own).
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include "app/settings.h"
 #include "text/error.h"
 #include "text/lines.h"
+#include "text/messages.h"
 
 using corvane::qtui::MainWindow;
 
@@ -69,6 +72,12 @@ class WindowTest : public QObject {
   void exportAfterAFailedImportShowsWhyInTheErrorBox();
   void checkBoxShowsItsCaptionAndCoversNoControl();
   void checkBoxIsKeptAndChoosesTheElementTypes();
+  void firstStartFollowsTheSystemLanguage_data();
+  void firstStartFollowsTheSystemLanguage();
+  void languageChoiceChangesTheTextsAndIsKept();
+  void englishCaptionsFitTheirControls_data();
+  void englishCaptionsFitTheirControls();
+  void englishWindowShowsNoChineseCharacter();
 
  private:
   QTemporaryDir settingsFolder_;  // in place of the user's own settings
@@ -82,6 +91,8 @@ static QSettings ProgramSettings() {
 }
 
 void WindowTest::initTestCase() {
+  // A Chinese system: the window starts in Chinese.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   QVERIFY(settingsFolder_.isValid());
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
 }
@@ -245,7 +256,7 @@ void WindowTest::bannerClickOpensTheUserGuide() {
   QTest::mouseClick(window.findChild<QLabel*>(U("Image2")), Qt::LeftButton);
   QDesktopServices::unsetUrlHandler(U("file"));
   QCOMPARE(catcher.opened.size(), 1);
-  const std::string_view guide = corvane::settings::UserGuideAddress();
+  const std::string guide = corvane::settings::UserGuideAddress(corvane::Language::kChinese);
   QCOMPARE(catcher.opened.front(),
            QUrl(QString::fromUtf8(guide.data(), static_cast<qsizetype>(guide.size()))));
   QVERIFY(window.findChild<QPlainTextEdit*>(U("Memo1"))->toPlainText().isEmpty());
@@ -307,7 +318,8 @@ void WindowTest::bannerSaysWhenTheGuideCannotBeShown() {
     box->button(QMessageBox::Ok)->click();
   });
   QTest::mouseClick(window.findChild<QLabel*>(U("Image2")), Qt::LeftButton);
-  const std::string_view path = corvane::settings::AddressPath(corvane::settings::UserGuideAddress());
+  const std::string guide = corvane::settings::UserGuideAddress(corvane::Language::kChinese);
+  const std::string_view path = corvane::settings::AddressPath(guide);
   QCOMPARE(caption, U("Corvane"));
   QCOMPARE(text, U("Cannot open the user guide \"") + corvane::qtui::Text(path) +
                      U("\": the file is missing, or no program to show it could be started."));
@@ -574,6 +586,150 @@ void WindowTest::checkBoxIsKeptAndChoosesTheElementTypes() {
   ProgramSettings().setValue(U("elements"), QStringList{U("current"), U("current")});
   MainWindow fourth;
   QVERIFY(!fourth.findChild<QCheckBox*>(U("CheckBox1"))->isChecked());
+}
+
+void WindowTest::firstStartFollowsTheSystemLanguage_data() {
+  QTest::addColumn<QLocale>("system");
+  QTest::addColumn<QString>("caption");
+  const QString chinese = U("Corvane(etabs to Ansys) from Tellbrook, 转换程序(2014-01-21)");
+  const QString english = U("Corvane(etabs to Ansys) from Tellbrook, converter(2014-01-21)");
+  QTest::newRow("Chinese, China") << QLocale(QLocale::Chinese, QLocale::China) << chinese;
+  QTest::newRow("Chinese, Taiwan") << QLocale(QLocale::Chinese, QLocale::Taiwan) << chinese;
+  QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << english;
+  QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << english;
+  QTest::newRow("C") << QLocale::c() << english;
+}
+
+// Until the user chooses, the window speaks the system's language, and
+// nothing is kept for the next run.
+void WindowTest::firstStartFollowsTheSystemLanguage() {
+  QFETCH(QLocale, system);
+  QFETCH(QString, caption);
+  QLocale::setDefault(system);
+  {
+    MainWindow window;
+    QCOMPARE(window.windowTitle(), caption);
+    auto* choice = window.findChild<QComboBox*>(U("Language1"));
+    QVERIFY(choice != nullptr);
+    QCOMPARE(choice->currentText(), caption.contains(U("转换")) ? U("中文") : U("English"));
+  }
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  QVERIFY(!ProgramSettings().contains(U("language")));
+}
+
+// Every text a person reads in the window and in the windows it owns, the
+// language box's items (each language named in itself) left out.
+static QStringList ShownTexts(QWidget& top) {
+  QStringList texts{top.windowTitle()};
+  for (QWidget* w : top.findChildren<QWidget*>()) {
+    texts << w->windowTitle() << w->toolTip();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
+    if (auto* label = qobject_cast<QLabel*>(w)) texts << label->text();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) texts << edit->toPlainText();
+    if (auto* bar = qobject_cast<QStatusBar*>(w)) texts << bar->currentMessage();
+    if (auto* dialog = qobject_cast<QFileDialog*>(w)) texts << dialog->nameFilters();
+    if (auto* list = qobject_cast<QComboBox*>(w); list && list->objectName() != U("Language1"))
+      for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
+  }
+  texts.removeAll(QString());
+  return texts;
+}
+
+static QStringList Chinese(const QStringList& texts) {
+  QStringList found;
+  for (const QString& text : texts)
+    if (corvane::HasCjkCharacter(text.toStdString())) found << text;
+  return found;
+}
+
+// The choice changes every caption at once and is kept for the next run;
+// back to Chinese, every text is as it was, byte for byte.
+void WindowTest::languageChoiceChangesTheTextsAndIsKept() {
+  MainWindow window;
+  window.show();
+  const QStringList chinese = ShownTexts(window);
+  QVERIFY(chinese.contains(U("读取Etabs模型(e2k)")));
+  auto* choice = window.findChild<QComboBox*>(U("Language1"));
+  QCOMPARE(choice->geometry(), QRect(441, 8, 80, 22));
+  QCOMPARE(choice->count(), 2);
+  QCOMPARE(choice->itemText(0), U("中文"));
+  QCOMPARE(choice->itemText(1), U("English"));
+  choice->setCurrentIndex(1);
+  QCOMPARE(ProgramSettings().value(U("language")).toString(), U("en"));
+  QCOMPARE(Chinese(ShownTexts(window)), QStringList());
+  QCOMPARE(window.findChild<QPushButton*>(U("Button1"))->text(), U("Import ETABS model (e2k)"));
+  {
+    MainWindow next;
+    QCOMPARE(next.findChild<QComboBox*>(U("Language1"))->currentIndex(), 1);
+    QCOMPARE(next.findChild<QPushButton*>(U("Button2"))->text(), U("Export ANSYS model (ans)"));
+  }
+  choice->setCurrentIndex(0);
+  QCOMPARE(ProgramSettings().value(U("language")).toString(), U("zh"));
+  QCOMPARE(ShownTexts(window), chinese);
+  QCOMPARE(window.findChild<QLabel*>(U("Image2"))->pixmap().toImage(),
+           QPixmap(U(":/corvane/banner.jpg")).toImage());
+}
+
+void WindowTest::englishCaptionsFitTheirControls_data() {
+  QTest::addColumn<QString>("language");
+  QTest::newRow("en") << U("en");
+  QTest::newRow("zh") << U("zh");
+}
+
+// At the window's font every caption fits the place the form gives it.
+void WindowTest::englishCaptionsFitTheirControls() {
+  QFETCH(QString, language);
+  ProgramSettings().setValue(U("language"), language);
+  MainWindow window;
+  window.show();
+  for (const char* name : {"Button1", "Button2", "Button3", "CheckBox1", "Label1", "Label2", "StatusPanel1"}) {
+    auto* control = window.findChild<QWidget*>(U(name));
+    QVERIFY2(control != nullptr, name);
+    const QSize needed = control->sizeHint();
+    QVERIFY2(needed.width() <= control->width() && needed.height() <= control->height() + 2,
+             qPrintable(U("%1 needs %2 x %3, has %4 x %5")
+                            .arg(U(name)).arg(needed.width()).arg(needed.height())
+                            .arg(control->width()).arg(control->height())));
+  }
+}
+
+// With English chosen, an import, an export, an error box, the dialogs and
+// the 3D view show no Chinese character.
+void WindowTest::englishWindowShowsNoChineseCharacter() {
+  ProgramSettings().setValue(U("language"), U("en"));
+  QTemporaryDir dir;
+  QFile example(QStringLiteral(CORVANE_SOURCE_DIR "/examples/frame.e2k"));
+  QVERIFY(example.open(QIODevice::ReadOnly));
+  const QString input = WriteFile(dir, "frame.e2k", example.readAll());
+  const QString bad = WriteFile(dir, "bad.e2k",
+                                "$ A story height with a comma\n\n"
+                                "$ STORIES - IN SEQUENCE FROM TOP\n"
+                                "  STORY \"L1\"  HEIGHT 3,5\n"
+                                "  STORY \"BASE\"  ELEV 0\n\n");
+  MainWindow window;
+  window.show();
+  ChooseInDialog(&window, input);
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
+  ChooseInDialog(&window, dir.filePath(U("frame.ans")));
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button2")), Qt::LeftButton);
+  QVERIFY(LogText(window).startsWith(U("Importing the ETABS model\nStories imported NSTORY = 2\n")));
+  QVERIFY(LogText(window).endsWith(U("\nWarning: Loads not written: 2 (B1 line 70, B1 line 71)")));
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button3")), Qt::LeftButton);
+  QVERIFY(window.findChild<QWidget*>(U("ModelView")) != nullptr);
+  // The banner's picture has words: the English one.
+  QCOMPARE(window.findChild<QLabel*>(U("Image2"))->pixmap().toImage(),
+           QPixmap(U(":/corvane/banner-en.jpg")).toImage());
+  QCOMPARE(Chinese(ShownTexts(window)), QStringList());
+
+  QString text;
+  ChooseInDialog(&window, bad);
+  WhenModal<QMessageBox>(&window, [&](QMessageBox* box) {
+    text = box->windowTitle() + box->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
+  QCOMPARE(text, U("Corvane'3,5' is not a valid floating point value.\nLine 4: STORY \"L1\"  HEIGHT 3,5"));
+  QCOMPARE(Chinese(ShownTexts(window)), QStringList());
 }
 
 QTEST_MAIN(WindowTest)

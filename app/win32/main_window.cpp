@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,7 @@ enum : int {
   kStatusBarId,
   kCheckBoxId,
   kViewButtonId,
+  kLanguageId,
 };
 
 // The user's settings of the program, as the values of one registry key.
@@ -148,6 +150,7 @@ MainWindow::~MainWindow() {
   if (font_) DeleteObject(font_);
   if (logoPicture_) DeleteObject(logoPicture_);
   if (bannerPicture_) DeleteObject(bannerPicture_);
+  if (englishBannerPicture_) DeleteObject(englishBannerPicture_);
 }
 
 bool MainWindow::Create(int show) {
@@ -187,7 +190,9 @@ bool MainWindow::Create(int show) {
   AddCheckBox();
   AddLabels();
   AddLog();
+  AddLanguageChoice();
   AddStatusBar();
+  ShowTexts();
   for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
@@ -201,13 +206,12 @@ void MainWindow::AddPictures() {
   // The panels are drawn in Paint(); the pictures sit on them.
   logoPicture_ = LoadJpeg(instance_, CORVANE_LOGO_JPEG);
   bannerPicture_ = LoadJpeg(instance_, CORVANE_BANNER_JPEG);
+  englishBannerPicture_ = LoadJpeg(instance_, CORVANE_BANNER_EN_JPEG);
   HWND logo = AddChild(hwnd_, L"STATIC", layout::kImage1, SS_BITMAP | SS_CENTERIMAGE, kLogoId);
   if (logoPicture_) SendMessageW(logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logoPicture_));
-  // The banner sizes itself to its picture and answers clicks.
+  // The banner sizes itself to its picture and answers clicks; its picture,
+  // which has words, follows the language (ShowTexts).
   banner_ = AddChild(hwnd_, L"STATIC", layout::kImage2, SS_BITMAP | SS_NOTIFY, kBannerId);
-  if (bannerPicture_) {
-    SendMessageW(banner_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bannerPicture_));
-  }
 }
 
 void MainWindow::AddButtons() {
@@ -221,6 +225,19 @@ void MainWindow::AddCheckBox() {
   // Made right after the buttons, so that it follows them in tab order.
   HWND box = AddChild(hwnd_, L"BUTTON", layout::kCheckBox1, BS_AUTOCHECKBOX | WS_TABSTOP, kCheckBoxId);
   SendMessageW(box, BM_SETCHECK, commands_.currentElements() ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void MainWindow::AddLanguageChoice() {
+  // A drop-down list: its height is that of the list opened below it.
+  const layout::Rect r = layout::kLanguage1.bounds;
+  HWND list = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, r.left,
+                              r.top, r.width, r.height * 5, hwnd_,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLanguageId)), instance_, nullptr);
+  for (std::string_view name : layout::kLanguageNames) {
+    const std::wstring text = Wide(name);
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  SendMessageW(list, CB_SETCURSEL, commands_.language() == Language::kEnglish ? 1 : 0, 0);
 }
 
 void MainWindow::AddLabels() {
@@ -239,6 +256,7 @@ void MainWindow::AddStatusBar() {
   // Placed by the form's numbers, not docked by the control itself.
   HWND bar = AddChild(hwnd_, STATUSCLASSNAMEW, layout::kStatusBar1, CCS_NOPARENTALIGN | CCS_NORESIZE,
                       kStatusBarId);
+  statusBar_ = bar;
   const auto& panels = layout::kStatusPanels;
   int edges[std::size(layout::kStatusPanels)];
   int right = 0;
@@ -247,9 +265,21 @@ void MainWindow::AddStatusBar() {
     edges[i] = i + 1 == std::size(panels) ? -1 : right;  // the last reaches the right edge
   }
   SendMessageW(bar, SB_SETPARTS, std::size(panels), reinterpret_cast<LPARAM>(edges));
-  for (size_t i = 0; i < std::size(panels); ++i) {
-    const std::wstring text = Wide(panels[i].text);
-    SendMessageW(bar, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void MainWindow::ShowTexts() {
+  SetWindowTextW(hwnd_, Wide(commands_.Say(layout::kCaption)).c_str());
+  HBITMAP banner = commands_.language() == Language::kEnglish ? englishBannerPicture_ : bannerPicture_;
+  if (banner) SendMessageW(banner_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner));
+  const std::pair<int, const layout::Control*> captioned[] = {
+      {kImportButtonId, &layout::kButton1}, {kExportButtonId, &layout::kButton2}, {kViewButtonId, &layout::kButton3},
+      {kCheckBoxId, &layout::kCheckBox1},   {kLogTitleId, &layout::kLabel1},      {kUnitsNoteId, &layout::kLabel2},
+  };
+  for (const auto& [id, control] : captioned)
+    SetDlgItemTextW(hwnd_, id, Wide(commands_.Say(control->caption)).c_str());
+  for (size_t i = 0; i < std::size(layout::kStatusPanels); ++i) {
+    const std::wstring text = Wide(commands_.Say(layout::kStatusPanels[i].text));
+    SendMessageW(statusBar_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
   }
 }
 
@@ -289,7 +319,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         commands_.ViewModel();
       } else if (id == kExportButtonId && code == BN_CLICKED) commands_.ExportStream();
       else if (id == kBannerId && code == STN_CLICKED) commands_.OpenUserGuide();
-      else if (id == kCheckBoxId && code == BN_CLICKED) {
+      else if (id == kLanguageId && code == CBN_SELCHANGE) {
+        const LRESULT chosen = SendMessageW(reinterpret_cast<HWND>(lparam), CB_GETCURSEL, 0, 0);
+        commands_.SetLanguage(chosen == 1 ? Language::kEnglish : Language::kChinese);
+        ShowTexts();
+      } else if (id == kCheckBoxId && code == BN_CLICKED) {
         const HWND box = reinterpret_cast<HWND>(lparam);
         commands_.SetCurrentElements(SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
       }
@@ -434,9 +468,16 @@ void MainWindow::SaveSetting(std::string_view key, std::string_view value) {
   RegCloseKey(settings);
 }
 
+std::string MainWindow::SystemLanguage() {
+  // The language of the user's interface, as its ISO 639 code.
+  wchar_t code[16] = L"";
+  GetLocaleInfoW(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), LOCALE_SISO639LANGNAME, code, 16);
+  return Utf8(code);
+}
+
 void MainWindow::ShowModelView(const Building& building) {
   // A window of its own, owned by this one: closed with it.
-  ModelViewWindow::Open(instance_, hwnd_, building);
+  ModelViewWindow::Open(instance_, hwnd_, building, commands_.language());
 }
 
 }  // namespace corvane::win32ui

@@ -7,7 +7,8 @@
 // user's registry, HKEY_CURRENT_USER\Software\Corvane\Corvane: nothing is
 // written beside the program, whose folder may be read-only). Every text
 // goes through the wide-character API, so Chinese captions and file names
-// need no code page.
+// need no code page. The texts follow the language chosen in the window's
+// "中文 / English" list.
 #include <windows.h>
 
 #include <optional>
@@ -45,9 +46,12 @@ class MainWindow : private WindowPlatform {
   void AddPictures();
   void AddButtons();
   void AddCheckBox();
+  void AddLanguageChoice();
   void AddLabels();
   void AddLog();
   void AddStatusBar();
+  // Writes every text of the window in the window's language.
+  void ShowTexts();
   void Paint();
 
   // WindowPlatform.
@@ -61,6 +65,7 @@ class MainWindow : private WindowPlatform {
   void SetBusy(bool busy) override;
   std::optional<std::string> LoadSetting(std::string_view key) override;
   void SaveSetting(std::string_view key, std::string_view value) override;
+  std::string SystemLanguage() override;
   void ShowModelView(const Building& building) override;
 
   // Runs the open or the save dialog; `last` keeps the name it offers next
@@ -72,9 +77,11 @@ class MainWindow : private WindowPlatform {
   HWND hwnd_ = nullptr;
   HWND banner_ = nullptr;
   HWND log_ = nullptr;
+  HWND statusBar_ = nullptr;
   HFONT font_ = nullptr;
   HBITMAP logoPicture_ = nullptr;
   HBITMAP bannerPicture_ = nullptr;
+  HBITMAP englishBannerPicture_ = nullptr;
   bool busy_ = false;
   std::wstring openName_;  // the open dialog's last file name
   std::wstring saveName_;  // the save dialog's last file name

@@ -18,8 +18,8 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"CorvaneModelView";
 constexpr wchar_t kCanvasClassName[] = L"CorvaneModelCanvas";
-constexpr wchar_t kHint[] =
-    L"左键拖动: 旋转   右键/中键拖动: 平移   滚轮: 缩放   双击: 全图   T/F/S/I: 俯视/正视/侧视/轴测   单击: 查看构件";
+constexpr const char* kHint =
+    "左键拖动: 旋转   右键/中键拖动: 平移   滚轮: 缩放   双击: 全图   T/F/S/I: 俯视/正视/侧视/轴测   单击: 查看构件";
 constexpr int kRowHeight = 30;
 constexpr int kClickSlop = 2;
 
@@ -27,13 +27,13 @@ enum : int { kStoriesId = 2001, kTopId, kFrontId, kSideId, kIsometricId, kFitId,
 
 struct Button {
   int id;
-  const wchar_t* caption;
+  const char* caption;
   char key;
   int width;
 };
 constexpr Button kButtons[] = {
-    {kTopId, L"俯视 T", 't', 64},  {kFrontId, L"正视 F", 'f', 64},     {kSideId, L"侧视 S", 's', 64},
-    {kIsometricId, L"轴测 I", 'i', 64}, {kFitId, L"全图 A", 'a', 64},
+    {kTopId, "俯视 T", 't', 64},  {kFrontId, "正视 F", 'f', 64},     {kSideId, "侧视 S", 's', 64},
+    {kIsometricId, "轴测 I", 'i', 64}, {kFitId, "全图 A", 'a', 64},
 };
 
 std::wstring Count(std::int64_t n) {
@@ -49,7 +49,8 @@ COLORREF Gdi(view::Colour c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c &
 
 }  // namespace
 
-ModelViewWindow* ModelViewWindow::Open(HINSTANCE instance, HWND owner, const Building& building) {
+ModelViewWindow* ModelViewWindow::Open(HINSTANCE instance, HWND owner, const Building& building,
+                                       Language language) {
   static bool registered = false;
   if (!registered) {
     WNDCLASSEXW window{};
@@ -68,9 +69,10 @@ ModelViewWindow* ModelViewWindow::Open(HINSTANCE instance, HWND owner, const Bui
     if (!RegisterClassExW(&window) || !RegisterClassExW(&canvas)) return nullptr;
     registered = true;
   }
-  auto* self = new ModelViewWindow(instance, building);
-  const std::wstring title = L"查看模型 (3D) — " + Count(static_cast<std::int64_t>(building.members.size())) +
-                             L" 杆件, " + Count(static_cast<std::int64_t>(building.shells.size())) + L" 壳";
+  auto* self = new ModelViewWindow(instance, building, language);
+  const std::wstring title =
+      self->Say(Utf8(L"查看模型 (3D) — " + Count(static_cast<std::int64_t>(building.members.size())) + L" 杆件, " +
+                     Count(static_cast<std::int64_t>(building.shells.size())) + L" 壳"));
   RECT frame{0, 0, 960, 700};
   AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
   if (!CreateWindowExW(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
@@ -85,10 +87,12 @@ ModelViewWindow* ModelViewWindow::Open(HINSTANCE instance, HWND owner, const Bui
   return self;
 }
 
-ModelViewWindow::ModelViewWindow(HINSTANCE instance, const Building& building)
-    : instance_(instance), building_(building) {
+ModelViewWindow::ModelViewWindow(HINSTANCE instance, const Building& building, Language language)
+    : instance_(instance), building_(building), language_(language), hint_(Say(kHint)) {
   viewer_ = std::make_unique<view::Viewer>(building_, 900, 600);
 }
+
+std::wstring ModelViewWindow::Say(std::string_view text) const { return Wide(Translate(text, language_)); }
 
 ModelViewWindow::~ModelViewWindow() {
   if (memory_) {
@@ -137,9 +141,10 @@ void ModelViewWindow::AddControls() {
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
     return h;
   };
-  child(L"STATIC", L"楼层", SS_LEFT | SS_CENTERIMAGE, 0, 36);
+  child(L"STATIC", Say("楼层").c_str(), SS_LEFT | SS_CENTERIMAGE, 0, 36);
   stories_ = child(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kStoriesId, 140, 300);
-  SendMessageW(stories_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"全部楼层"));
+  const std::wstring all = Say("全部楼层");
+  SendMessageW(stories_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(all.c_str()));
   SendMessageW(stories_, CB_SETITEMDATA, 0, static_cast<LPARAM>(kNone));
   for (auto s = static_cast<std::int32_t>(building_.stories.size()) - 1; s >= 0; --s) {
     const std::wstring name = Wide(building_.stories[static_cast<size_t>(s)].name);
@@ -147,11 +152,11 @@ void ModelViewWindow::AddControls() {
     SendMessageW(stories_, CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(s));
   }
   SendMessageW(stories_, CB_SETCURSEL, 0, 0);
-  for (const Button& b : kButtons) child(L"BUTTON", b.caption, BS_PUSHBUTTON, b.id, b.width);
-  child(L"BUTTON", L"保存图片 (PNG)…", BS_PUSHBUTTON, kSaveId, 130);
+  for (const Button& b : kButtons) child(L"BUTTON", Say(b.caption).c_str(), BS_PUSHBUTTON, b.id, b.width);
+  child(L"BUTTON", Say("保存图片 (PNG)…").c_str(), BS_PUSHBUTTON, kSaveId, 130);
   canvas_ = CreateWindowExW(0, kCanvasClassName, L"", WS_CHILD | WS_VISIBLE, 0, kRowHeight, 10, 10, hwnd_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCanvasId)), instance_, this);
-  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, kHint, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd_,
+  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, hint_.c_str(), WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusId)), instance_, nullptr);
   SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
 }
@@ -215,7 +220,7 @@ void ModelViewWindow::Render() {
   int textWidth = 0;
   std::vector<std::wstring> texts;
   for (const view::LegendEntry& e : entries) {
-    texts.push_back(Wide(e.label) + L"  " + Count(e.count));
+    texts.push_back(Say(e.label) + L"  " + Count(e.count));
     SIZE size;
     GetTextExtentPoint32W(memory_, texts.back().c_str(), static_cast<int>(texts.back().size()), &size);
     textWidth = std::max(textWidth, static_cast<int>(size.cx));
@@ -246,7 +251,7 @@ void ModelViewWindow::Render() {
 void ModelViewWindow::Redraw() { InvalidateRect(canvas_, nullptr, FALSE); }
 
 void ModelViewWindow::Status(const std::wstring& text) {
-  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.empty() ? kHint : text.c_str()));
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.empty() ? hint_.c_str() : text.c_str()));
 }
 
 void ModelViewWindow::SaveAs() {
@@ -254,7 +259,9 @@ void ModelViewWindow::SaveAs() {
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = hwnd_;
-  dialog.lpstrFilter = L"PNG 图片 (*.png)\0*.png\0";
+  // Description, NUL, pattern, NUL, NUL.
+  const std::wstring filter = Say("PNG 图片 (*.png)") + std::wstring(L"\0*.png\0", 8);
+  dialog.lpstrFilter = filter.c_str();
   dialog.lpstrFile = name;
   dialog.nMaxFile = MAX_PATH;
   dialog.lpstrDefExt = L"png";
@@ -266,7 +273,7 @@ void ModelViewWindow::SaveAs() {
   const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (file && std::fclose(file) != 0) file = nullptr;
   if (!written || !file) {
-    const std::wstring text = std::wstring(L"无法保存图片: ") + name;
+    const std::wstring text = Say("无法保存图片: " + Utf8(name));
     MessageBoxW(hwnd_, text.c_str(), L"Corvane", MB_OK | MB_ICONERROR);
   }
 }
@@ -326,7 +333,7 @@ LRESULT ModelViewWindow::HandleCanvas(UINT message, WPARAM wparam, LPARAM lparam
   };
   auto release = [&](int button) {
     if (button != button_) return 0;
-    if (!moved_ && button == 1) Status(Wide(viewer_->DescribeAt(at.x, at.y)));
+    if (!moved_ && button == 1) Status(Wide(viewer_->DescribeAt(at.x, at.y, language_)));
     button_ = 0;
     ReleaseCapture();
     return 0;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "model/building.h"
+#include "text/messages.h"
 #include "view/viewer.h"
 
 namespace corvane::win32ui {
@@ -18,10 +19,11 @@ class ModelViewWindow {
  public:
   // Opens the window, which keeps a copy of the building and deletes itself
   // when closed. Returns null when Windows refuses.
-  static ModelViewWindow* Open(HINSTANCE instance, HWND owner, const Building& building);
+  // Its texts are in the language.
+  static ModelViewWindow* Open(HINSTANCE instance, HWND owner, const Building& building, Language language);
 
  private:
-  ModelViewWindow(HINSTANCE instance, const Building& building);
+  ModelViewWindow(HINSTANCE instance, const Building& building, Language language);
   ~ModelViewWindow();
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK CanvasProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -35,9 +37,13 @@ class ModelViewWindow {
   void Redraw();
   void Status(const std::wstring& text);
   void SaveAs();
+  // A text (made in Chinese) in the window's language.
+  std::wstring Say(std::string_view text) const;
 
   HINSTANCE instance_;
   Building building_;
+  Language language_;
+  std::wstring hint_;
   std::unique_ptr<view::Viewer> viewer_;
   HWND hwnd_ = nullptr, canvas_ = nullptr, stories_ = nullptr, status_ = nullptr;
   HFONT font_ = nullptr;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the window's pictures with ImageMagick: the logo (131 x 47), the
-# banner (183 x 46) and the application icon (256 x 256). The images are kept
+# banner (183 x 46) in Chinese and in English, and the application icon (256 x 256). The images are kept
 # in the repository; run this only to change them on purpose.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -34,6 +34,13 @@ convert -size 46x183 gradient:"$steel"-"$navy" -rotate -90 \
   -font "$cjk" -pointsize 15 -fill white -annotate +10+21 'Corvane 使用说明' \
   -font "$sans_regular" -pointsize 11 -fill '#dbe8f7' -annotate +10+37 'User guide: click to open ›' \
   -quality 92 banner.jpg
+
+# The banner of the English window.
+convert -size 46x183 gradient:"$steel"-"$navy" -rotate -90 \
+  -draw "$(frame 150 7 12 15 2 'rgba(255,255,255,0.35)')" \
+  -font "$sans_regular" -pointsize 15 -fill white -annotate +10+21 'Corvane user guide' \
+  -font "$sans_regular" -pointsize 11 -fill '#dbe8f7' -annotate +10+37 'Click here to open it ›' \
+  -quality 92 banner-en.jpg
 
 convert -size 256x256 xc:none \
   -fill "$navy" -draw 'roundrectangle 8,8 247,247 40,40' \
