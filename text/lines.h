@@ -102,9 +102,17 @@ class Lines {
     ends_.push_back(text_.size());
     text_.append("\r\n", 2);
   }
-  // Adds every line of `other` at the end.
+  // Adds every line of `other` at the end, its text in one piece.
   void Append(const Lines& other) {
-    for (std::string_view line : other) push_back(line);
+    if (&other == this) {
+      const Lines copy = other;
+      Append(copy);
+      return;
+    }
+    const size_t start = text_.size();
+    text_.append(other.text_);
+    ends_.reserve(ends_.size() + other.ends_.size());
+    for (const size_t end : other.ends_) ends_.push_back(start + end);
   }
 
   // Every line followed by CR LF, the last one included.

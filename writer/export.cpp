@@ -1,5 +1,7 @@
 #include "writer/export.h"
 
+#include <thread>
+
 #include "writer/current/current_stream.h"
 #include "writer/steps.h"
 
@@ -53,6 +55,23 @@ size_t StreamLinesAtMost(const Building& b) {
          b.joints.size() + 3 * b.members.size() + 2 * b.shells.size() + 7 * b.supports.size();
 }
 
+// With the threads left to the machine, a block is split into parts of at
+// least this many records: a thread is started for each part, which takes
+// about as long as formatting a few hundred lines.
+constexpr size_t kSmallestPart = 4096;
+constexpr std::int32_t kMostParts = 16;
+
+void SplitBlocks(ExportContext& ctx, std::int32_t threads) {
+  if (threads > 0) {
+    ctx.parts = std::min(threads, kMostParts);
+    ctx.smallestPart = 1;
+    return;
+  }
+  const auto cores = static_cast<std::int32_t>(std::min<unsigned>(std::thread::hardware_concurrency(), kMostParts));
+  ctx.parts = std::max(cores, 1);
+  ctx.smallestPart = kSmallestPart;
+}
+
 }  // namespace
 
 std::string SafeName(std::string_view name) {
@@ -64,8 +83,9 @@ std::string SafeName(std::string_view name) {
   return safe;
 }
 
-Lines BuildStream(const Building& building, LogSink& log) {
+Lines BuildStream(const Building& building, LogSink& log, std::int32_t threads) {
   ExportContext ctx(building, log);
+  SplitBlocks(ctx, threads);
   const size_t lines = StreamLinesAtMost(building);
   ctx.out.reserve(lines, lines * 64);
   ctx.Log("生成 ANSYS 命令流");
@@ -86,7 +106,7 @@ Lines BuildStream(const Building& building, LogSink& log) {
 
 Lines BuildStream(const Building& building, const StreamOptions& options, LogSink& log,
                   std::vector<Warning>* writerWarnings) {
-  if (options.elements == ElementSet::kLegacy) return BuildStream(building, log);
+  if (options.elements == ElementSet::kLegacy) return BuildStream(building, log, options.threads);
   return current::BuildCurrentStream(building, options, log, writerWarnings);
 }
 
