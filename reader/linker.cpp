@@ -474,7 +474,19 @@ void Linker::AddShellLoad(const ParsedLoad& load) {
   AddLoad(load, building_.shells, shellLoads_, shellLoadHint_, shellLoadsIndexed_);
 }
 
-void Linker::EndMemberLoads() { Log("导入框架单元的荷载"); }
-void Linker::EndShellLoads() { Log("导入面单元的荷载"); }
+// The index of a section's loads is no longer needed once the section is
+// read: its memory goes back before the next sections take theirs (a load
+// after all would build it again).
+void Linker::EndMemberLoads() {
+  memberLoads_ = {};
+  memberLoadsIndexed_ = false;
+  Log("导入框架单元的荷载");
+}
+
+void Linker::EndShellLoads() {
+  shellLoads_ = {};
+  shellLoadsIndexed_ = false;
+  Log("导入面单元的荷载");
+}
 
 }  // namespace corvane

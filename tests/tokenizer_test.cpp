@@ -96,6 +96,9 @@ TEST(FindSection, LocatesHeaderAndFirstEmptyLineAfterIt) {
       {"header with a trailing blank is another header", {"x", "$ H ", "  a", ""}, 0, 0},
       {"last header wins, end of the first", {"x", "$ H", "", "y", "$ H", "  a", ""}, 4, 2},
       {"case matters", {"x", "$ h", ""}, 0, 0},
+      {"control characters make a blank line", {"x", "$ H", "a", "\x01\r ", "b", ""}, 1, 3},
+      {"a line of blanks and a word is not blank", {"x", "$ H", "  a", "\t b", ""}, 1, 4},
+      {"a header after its own body's end", {"x", "$ H", "", "$ H", "a"}, 3, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,6 +106,11 @@ TEST(FindSection, LocatesHeaderAndFirstEmptyLineAfterIt) {
     scan.FindSection(c.lines, "$ H");
     EXPECT_EQ(scan.SecHead, c.head);
     EXPECT_EQ(scan.SecEnd, c.end);
+    // Looking only at the marked lines finds the same.
+    Scanner marked;
+    marked.FindSection(c.lines, "$ H", SectionMarks(c.lines));
+    EXPECT_EQ(marked.SecHead, c.head);
+    EXPECT_EQ(marked.SecEnd, c.end);
   }
 }
 

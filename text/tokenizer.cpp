@@ -138,4 +138,29 @@ void Scanner::FindSection(const Lines& lines, std::string_view header) {
   }
 }
 
+// Any other line is neither the header nor blank, and changes nothing in
+// the scan above.
+void Scanner::FindSection(const Lines& lines, std::string_view header, const std::vector<size_t>& marks) {
+  if (header.empty() || header[0] != '$') {
+    FindSection(lines, header);
+    return;
+  }
+  SecEnd = 0;
+  SecHead = 0;
+  for (const size_t i : marks) {
+    const std::string_view line = lines[i];
+    if (line == header) SecHead = static_cast<std::int32_t>(i);
+    if (SecEnd == 0 && SecHead != 0 && IsBlankLine(line)) SecEnd = static_cast<std::int32_t>(i);
+  }
+}
+
+std::vector<size_t> SectionMarks(const Lines& lines) {
+  std::vector<size_t> marks;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (line.empty() || line[0] == '$' || (IsTrimmable(line[0]) && IsBlankLine(line))) marks.push_back(i);
+  }
+  return marks;
+}
+
 }  // namespace corvane
