@@ -4,6 +4,7 @@
 
 #include "bench/tower.h"
 #include "reader/import.h"
+#include "text/error.h"
 #include "tests/test_support.h"
 #include "writer/export.h"
 
@@ -62,6 +63,67 @@ TEST(ParallelStream, OptionsChooseTheThreadsOfTheLegacyStreamOnly) {
   StreamOptions currentInOrder = current;
   currentInOrder.threads = 1;
   EXPECT_EQ(BuildStream(building, current, log).Text(), BuildStream(building, currentInOrder, log).Text());
+}
+
+class StreamedExport : public TestFolder {};
+
+// The legacy export writes its stream to the file block by block; the file,
+// the log and the warnings are those of the stream built whole and saved.
+TEST_F(StreamedExport, SameFileLogAndWarningsAsTheStreamSavedWhole) {
+  const Building building = TowerBuilding(Tower(4, 3, 3, true));
+  MemoryLog wholeLog;
+  SaveStream(BuildStream(building, wholeLog, 1), Path("whole.ans"), wholeLog);
+  const std::vector<Warning> wholeWarnings = StreamWarnings(building);
+  for (const Warning& warning : wholeWarnings) wholeLog.Append(WarningLine(warning));
+  for (const std::int32_t threads : {0, 1, 2, 5}) {
+    SCOPED_TRACE(threads);
+    StreamOptions options;
+    options.threads = threads;
+    MemoryLog log;
+    Write("streamed.ans", "an older file");
+    const std::vector<Warning> warnings = ExportAnsys(building, Path("streamed.ans"), options, log);
+    EXPECT_EQ(ReadFileBytes(Path("streamed.ans")), ReadFileBytes(Path("whole.ans")));
+    EXPECT_EQ(log.lines, wholeLog.lines);
+    EXPECT_EQ(warnings.size(), wholeWarnings.size());
+  }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"streamed.ans", "whole.ans"}));
+}
+
+TEST_F(StreamedExport, AFileThatCannotBeMadeFailsAfterTheWholeLog) {
+  const Building building = TowerBuilding(Tower(2, 2, 2, false));
+  MemoryLog wholeLog;
+  const Lines stream = BuildStream(building, wholeLog, 1);
+  MemoryLog log;
+  try {
+    ExportAnsys(building, Path("missing/out.ans"), StreamOptions{}, log);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot create file \"" + Path("missing/out.ans") + "\". No such file or directory");
+  }
+  EXPECT_EQ(log.lines, wholeLog.lines);  // every step, no closing lines
+}
+
+TEST_F(StreamedExport, ReplacingFileAppearsWholeOnlyWhenCommitted) {
+  Write("out.ans", "old");
+  {
+    ReplacingFile file(Path("out.ans"));
+    file.Write("new ");
+    file.Write("");
+    file.Write("pieces");
+    EXPECT_EQ(ReadFileBytes(Path("out.ans")), "old");
+    file.Commit();
+  }
+  EXPECT_EQ(ReadFileBytes(Path("out.ans")), "new pieces");
+  {
+    ReplacingFile file(Path("out.ans"));
+    file.Write("abandoned");
+  }
+  EXPECT_EQ(ReadFileBytes(Path("out.ans")), "new pieces");
+  EXPECT_EQ(Listing(), std::vector<std::string>{"out.ans"});  // no part left behind
+  ReplacingFile nothing(Path("empty.ans"));
+  nothing.Commit();
+  EXPECT_EQ(ReadFileBytes(Path("empty.ans")), "");
 }
 
 TEST(Lines, AppendAddsTheOtherListsLinesInOrder) {

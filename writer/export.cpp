@@ -72,6 +72,41 @@ void SplitBlocks(ExportContext& ctx, std::int32_t threads) {
   ctx.smallestPart = kSmallestPart;
 }
 
+void WriteLegacyStream(ExportContext& ctx) {
+  ctx.Log("生成 ANSYS 命令流");
+  ctx.Log("==============================================");
+  WritePreamble(ctx);
+  WriteShellThicknesses(ctx);
+  ctx.Out("ET,3,MASS21");
+  ctx.Out("KEYOPT,3,3,2");
+  WriteMaterials(ctx);
+  WriteFrameSections(ctx);
+  WriteKeypoints(ctx);
+  WriteFrameMembers(ctx);
+  WriteShells(ctx);
+  WriteConstraints(ctx);
+  for (std::string_view line : kClosing) ctx.Out(line);
+}
+
+void LogSaved(LogSink& log) {
+  log.Append("=====================================");
+  log.Append("已经生成ANSYS INPUT文件至指定目录");
+}
+
+// The legacy stream written to the file as it is made, block by block,
+// rather than kept whole and saved: the same bytes, the same log, and the
+// same error as SaveStream gives when the file cannot be made or written.
+void ExportLegacyStream(const Building& building, const std::string& path, std::int32_t threads, LogSink& log) {
+  ReplacingFile file(path);
+  ExportContext ctx(building, log);
+  SplitBlocks(ctx, threads);
+  ctx.passOn = [&](const Lines& lines) { file.Write(lines.Text()); };
+  WriteLegacyStream(ctx);
+  ctx.PassOn();
+  file.Commit();
+  LogSaved(log);
+}
+
 }  // namespace
 
 std::string SafeName(std::string_view name) {
@@ -88,19 +123,7 @@ Lines BuildStream(const Building& building, LogSink& log, std::int32_t threads) 
   SplitBlocks(ctx, threads);
   const size_t lines = StreamLinesAtMost(building);
   ctx.out.reserve(lines, lines * 64);
-  ctx.Log("生成 ANSYS 命令流");
-  ctx.Log("==============================================");
-  WritePreamble(ctx);
-  WriteShellThicknesses(ctx);
-  ctx.Out("ET,3,MASS21");
-  ctx.Out("KEYOPT,3,3,2");
-  WriteMaterials(ctx);
-  WriteFrameSections(ctx);
-  WriteKeypoints(ctx);
-  WriteFrameMembers(ctx);
-  WriteShells(ctx);
-  WriteConstraints(ctx);
-  for (std::string_view line : kClosing) ctx.Out(line);
+  WriteLegacyStream(ctx);
   return std::move(ctx.out);
 }
 
@@ -112,19 +135,22 @@ Lines BuildStream(const Building& building, const StreamOptions& options, LogSin
 
 void SaveStream(const Lines& stream, const std::string& path, LogSink& log) {
   SaveLines(path, stream);
-  log.Append("=====================================");
-  log.Append("已经生成ANSYS INPUT文件至指定目录");
+  LogSaved(log);
 }
 
 void ExportAnsys(const Building& building, const std::string& path, LogSink& log) {
-  SaveStream(BuildStream(building, log), path, log);
+  ExportLegacyStream(building, path, 0, log);
   LogStreamWarnings(building, {}, log);
 }
 
 std::vector<Warning> ExportAnsys(const Building& building, const std::string& path, const StreamOptions& options,
                                  LogSink& log) {
   std::vector<Warning> warnings;
-  SaveStream(BuildStream(building, options, log, &warnings), path, log);
+  if (options.elements == ElementSet::kLegacy) {
+    ExportLegacyStream(building, path, options.threads, log);
+  } else {
+    SaveStream(BuildStream(building, options, log, &warnings), path, log);
+  }
   const std::vector<Warning> rest = StreamWarnings(building, options);
   for (const Warning& warning : rest) log.Append(WarningLine(warning));
   warnings.insert(warnings.end(), rest.begin(), rest.end());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -36,6 +37,16 @@ struct ExportContext {
   // thread.
   std::int32_t parts = 1;
   size_t smallestPart = 1;
+
+  // Where the stream goes as it is written when it is not kept whole (a
+  // file): OutInParts hands it each block as it ends, and `out` then
+  // drops those lines. None: the whole stream stays in `out`.
+  std::function<void(const Lines&)> passOn;
+  void PassOn() {
+    if (!passOn || out.empty()) return;
+    passOn(out);
+    out.clear();
+  }
 };
 
 // A line formatted straight into the text of `out`.
@@ -49,7 +60,8 @@ inline void Out(Lines& out, std::string_view pattern, std::initializer_list<Form
 // ctx.parts and ctx.smallestPart say; the first part is written to the
 // stream in the calling thread while each other is written to a list of
 // its own in a thread of its own, and the lists follow in order, so the
-// stream does not depend on the split. When parts fail, the error of the
+// stream does not depend on the split. The block is then passed on, when
+// the stream is. When parts fail, the error of the
 // first of them is thrown, the one the records in order would meet first.
 template <class Write>
 void OutInParts(ExportContext& ctx, size_t count, Write write) {
@@ -57,6 +69,7 @@ void OutInParts(ExportContext& ctx, size_t count, Write write) {
   const size_t parts = std::min(static_cast<size_t>(std::max(ctx.parts, 1)), most);
   if (parts == 1) {
     write(ctx.out, 0, count);
+    ctx.PassOn();
     return;
   }
   const auto bound = [&](size_t part) { return count / parts * part + std::min(part, count % parts); };
@@ -84,7 +97,12 @@ void OutInParts(ExportContext& ctx, size_t count, Write write) {
   for (std::thread& worker : workers) worker.join();
   for (const std::exception_ptr& error : errors)
     if (error) std::rethrow_exception(error);
-  for (const Lines& list : lists) ctx.out.Append(list);
+  if (ctx.passOn) {
+    ctx.PassOn();
+    for (const Lines& list : lists) ctx.passOn(list);
+  } else {
+    for (const Lines& list : lists) ctx.out.Append(list);
+  }
 }
 
 // The stream numbers records from 1 and writes 0 for "none": the number of
