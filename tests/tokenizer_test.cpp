@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/reference_tokenizer.h"
 #include "text/tokenizer.h"
 
 namespace corvane {
@@ -75,6 +76,27 @@ TEST(SplitLine, KeepsAtMostFortyBoundaries) {
   scan.SplitLine(line);
   EXPECT_EQ(scan.Tokens[38], "W38");
   EXPECT_EQ(scan.Tokens[39], "");
+}
+
+// Words are compared and searched for blanks and quotes eight characters
+// at a time: words of every length around that, each following one of the
+// same length that differs in one character (first, middle or last), or
+// holding a quote or a blank there, split as the plain tokenizer splits them.
+TEST(SplitLine, WordsOfEveryLengthAroundEightCharactersAgreeWithThePlainTokenizer) {
+  Lines lines;
+  for (size_t length = 1; length <= 26; ++length) {
+    for (const size_t at : {size_t{0}, length / 2, length - 1}) {
+      std::string word(length, 'w');
+      lines.push_back("  KEY  " + word + "  \"" + word + "\"  END");
+      for (const char c : {'v', '"', ' '}) {
+        std::string changed = word;
+        changed[at] = c;
+        lines.push_back("  KEY  " + changed + "  \"" + changed + "\"  END");
+        lines.push_back("  KEY  " + word + "  \"" + changed + "\"  END");
+      }
+    }
+  }
+  EXPECT_EQ(fuzzing::CompareTokenizers(lines), "");
 }
 
 TEST(StripQuotes, RemovesBlanksAndDoubleQuotes) {
