@@ -120,6 +120,15 @@ double TimeWrite(const std::string& path, size_t size) {
   return Seconds(start, end);
 }
 
+// Has the system write out the file data it holds unwritten, outside the
+// timed parts: each timed write then starts from none, rather than running
+// into the system's limit on unwritten data left by the one before.
+void WriteOutPendingData() {
+#if defined(__unix__)
+  sync();
+#endif
+}
+
 // One run of corvane-convert as a child process, from start to exit.
 struct WholeRun {
   double wall = 0, user = 0, system = 0;
@@ -325,13 +334,17 @@ int main(int argc, char** argv) {
   Sizes sizes;
   try {
     for (int r = 0; r < repeat; ++r) {
+      WriteOutPendingData();
       Run run = ConvertOnce(input, output, r == 0 ? &sizes : nullptr);
       const size_t outBytes = static_cast<size_t>(fs::file_size(output));
       run.read = TimeRead(input);
+      WriteOutPendingData();
       run.write = TimeWrite(scratch, outBytes);
       if (!convert.empty() && convert != "none") {
+        WriteOutPendingData();
         run.whole = ConvertAsChild(convert, input, output);
         run.wholeRead = TimeRead(input);
+        WriteOutPendingData();
         run.wholeWrite = TimeWrite(scratch, outBytes);
       }
       runs.push_back(run);

@@ -37,6 +37,9 @@ struct ExportContext {
   // thread.
   std::int32_t parts = 1;
   size_t smallestPart = 1;
+  // The lists of the parts after the first, kept from block to block so
+  // that their memory is touched once.
+  std::vector<Lines> partLists;
 
   // Where the stream goes as it is written when it is not kept whole (a
   // file): OutInParts hands it each block as it ends, and `out` then
@@ -73,7 +76,9 @@ void OutInParts(ExportContext& ctx, size_t count, Write write) {
     return;
   }
   const auto bound = [&](size_t part) { return count / parts * part + std::min(part, count % parts); };
-  std::vector<Lines> lists(parts - 1);
+  std::vector<Lines>& lists = ctx.partLists;
+  if (lists.size() < parts - 1) lists.resize(parts - 1);
+  for (Lines& list : lists) list.clear();
   std::vector<std::exception_ptr> errors(parts);
   const auto run = [&](size_t part) {
     try {
@@ -99,9 +104,9 @@ void OutInParts(ExportContext& ctx, size_t count, Write write) {
     if (error) std::rethrow_exception(error);
   if (ctx.passOn) {
     ctx.PassOn();
-    for (const Lines& list : lists) ctx.passOn(list);
+    for (size_t part = 1; part < parts; ++part) ctx.passOn(lists[part - 1]);
   } else {
-    for (const Lines& list : lists) ctx.out.Append(list);
+    for (size_t part = 1; part < parts; ++part) ctx.out.Append(lists[part - 1]);
   }
 }
 
