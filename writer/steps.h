@@ -63,9 +63,9 @@ inline void Out(Lines& out, std::string_view pattern, std::initializer_list<Form
 // ctx.parts and ctx.smallestPart say; the first part is written to the
 // stream in the calling thread while each other is written to a list of
 // its own in a thread of its own, and the lists follow in order, so the
-// stream does not depend on the split. The block is then passed on, when
-// the stream is. When parts fail, the error of the
-// first of them is thrown, the one the records in order would meet first.
+// stream does not depend on the split; then the block is passed on, when
+// the stream is. When parts fail, the error of the first of them is
+// thrown, the one the records in order would meet first.
 template <class Write>
 void OutInParts(ExportContext& ctx, size_t count, Write write) {
   const size_t most = std::max<size_t>(count / std::max<size_t>(ctx.smallestPart, 1), 1);
