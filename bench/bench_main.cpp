@@ -14,7 +14,9 @@
 #include <vector>
 
 #if defined(__unix__)
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -36,7 +38,9 @@ constexpr const char* kUsage =
     "              folder in the system's temporary folder, removed afterwards)\n"
     "  --keep      keeps the files\n"
     "  --steps     also times each section of the import and step of the export\n"
-    "              (from the log lines, first run)\n";
+    "              (from the log lines, first run)\n"
+    "  --convert PATH  the corvane-convert timed as a whole process (default: the\n"
+    "              one beside this program; none: that part is left out)\n";
 
 using Clock = std::chrono::steady_clock;
 
@@ -116,6 +120,68 @@ double TimeWrite(const std::string& path, size_t size) {
   return Seconds(start, end);
 }
 
+// Has the system write out the file data it holds unwritten, outside the
+// timed parts: each timed write then starts from none, rather than running
+// into the system's limit on unwritten data left by the one before.
+void WriteOutPendingData() {
+#if defined(__unix__)
+  sync();
+#endif
+}
+
+// One run of corvane-convert as a child process, from start to exit.
+struct WholeRun {
+  double wall = 0, user = 0, system = 0;
+  long long peak = 0;  // bytes
+};
+
+// The corvane-convert beside this program, "" when there is none.
+std::string ConvertBeside(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) self = fs::absolute(argv0, ec);
+  const fs::path convert = self.parent_path() / "corvane-convert";
+  return fs::exists(convert, ec) ? convert.string() : "";
+}
+
+// Runs `convert INPUT OUTPUT` as a child with its log sent nowhere, and
+// times it with the child's own figures (processor time and peak memory)
+// as the system keeps them. The peak is the larger of the child's and of
+// this process's resident memory when it started the child, which is the
+// smaller: the phases' large blocks are returned to the system as they are
+// freed.
+WholeRun ConvertAsChild(const std::string& convert, const std::string& input, const std::string& output) {
+  WholeRun run;
+#if defined(__unix__)
+  std::error_code ec;
+  fs::remove(output, ec);
+  const auto start = Clock::now();
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("cannot start " + convert);
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
+    execl(convert.c_str(), convert.c_str(), input.c_str(), output.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) throw std::runtime_error("lost " + convert);
+  const auto end = Clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(convert + " failed");
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  run.wall = Seconds(start, end);
+  run.user = seconds(usage.ru_utime);
+  run.system = seconds(usage.ru_stime);
+  run.peak = static_cast<long long>(usage.ru_maxrss) * 1024;
+#else
+  (void)convert;
+  (void)input;
+  (void)output;
+#endif
+  return run;
+}
+
 struct Run {
   double load = 0, import = 0, exportStream = 0, save = 0, read = 0, write = 0;
   // Processor time (user and system) of the same phases.
@@ -123,6 +189,9 @@ struct Run {
   double Total() const { return load + import + exportStream + save; }
   double TotalCpu() const { return loadCpu + importCpu + exportCpu + saveCpu; }
   double Baseline() const { return read + write; }
+  WholeRun whole;
+  double wholeRead = 0, wholeWrite = 0;  // the baseline timed beside the whole process
+  double WholeBaseline() const { return wholeRead + wholeWrite; }
 };
 
 // The log with the time each line arrived: the import and the export log one
@@ -218,6 +287,7 @@ int main(int argc, char** argv) {
   std::string dir;
   bool keep = false;
   bool steps = false;
+  std::string convert = ConvertBeside(argv[0]);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--repeat" && i + 1 < argc) {
@@ -228,6 +298,8 @@ int main(int argc, char** argv) {
       keep = true;
     } else if (arg == "--steps") {
       steps = true;
+    } else if (arg == "--convert" && i + 1 < argc) {
+      convert = argv[++i];
     } else if (arg == "--help" || arg == "-h" || !corvane::bench::ParseTowerSize(arg, size)) {
       std::fputs(kUsage, arg == "--help" || arg == "-h" ? stdout : stderr);
       return arg == "--help" || arg == "-h" ? 0 : 2;
@@ -262,10 +334,19 @@ int main(int argc, char** argv) {
   Sizes sizes;
   try {
     for (int r = 0; r < repeat; ++r) {
+      WriteOutPendingData();
       Run run = ConvertOnce(input, output, r == 0 ? &sizes : nullptr);
       const size_t outBytes = static_cast<size_t>(fs::file_size(output));
       run.read = TimeRead(input);
+      WriteOutPendingData();
       run.write = TimeWrite(scratch, outBytes);
+      if (!convert.empty() && convert != "none") {
+        WriteOutPendingData();
+        run.whole = ConvertAsChild(convert, input, output);
+        run.wholeRead = TimeRead(input);
+        WriteOutPendingData();
+        run.wholeWrite = TimeWrite(scratch, outBytes);
+      }
       runs.push_back(run);
     }
   } catch (const std::exception& error) {
@@ -304,13 +385,26 @@ int main(int argc, char** argv) {
   std::printf("  %-10s %9.3f s   (read input %.3f s, write output %.3f s)\n", "baseline", baseline,
               median(&Run::read), median(&Run::write));
   std::printf("  total / baseline %.1f\n", total / baseline);
+  if (!convert.empty() && convert != "none") {
+    const double wall = medianOf([](const Run& r) { return r.whole.wall; });
+    const double wholeBaseline = medianOf([](const Run& r) { return r.WholeBaseline(); });
+    const double peak = medianOf([](const Run& r) { return static_cast<double>(r.whole.peak); }) / 1e6;
+    std::printf("whole process, corvane-convert from start to exit (median of %d runs):\n", repeat);
+    std::printf("  %-10s %9.3f s   (processor: user %.3f s, system %.3f s)\n", "time", wall,
+                medianOf([](const Run& r) { return r.whole.user; }),
+                medianOf([](const Run& r) { return r.whole.system; }));
+    std::printf("  %-10s %9.3f s   (read input %.3f s, write output %.3f s, beside it)\n", "baseline",
+                wholeBaseline, median(&Run::wholeRead), median(&Run::wholeWrite));
+    std::printf("  whole / baseline %.1f\n", wall / wholeBaseline);
+    std::printf("  peak memory %.1f MB = %.2f x (input + output)\n", peak, peak / (inMB + outMB));
+  }
   if (steps) {
     std::printf("log lines of the first run, each after the time since the line before (an import\n"
                 "section logs as it ends, an export step as it starts):\n");
     for (const auto& [line, seconds] : sizes.steps) std::printf("  %8.3f s  %s\n", seconds, line.c_str());
   }
   if (sizes.peak > 0) {
-    std::printf("peak memory %.1f MB = %.2f x (input + output)%s\n",
+    std::printf("peak memory of the phases in this process %.1f MB = %.2f x (input + output)%s\n",
                 static_cast<double>(sizes.peak) / 1e6,
                 static_cast<double>(sizes.peak) / 1e6 / (inMB + outMB),
                 peakReset ? "" : " (the generator's use included)");

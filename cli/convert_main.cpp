@@ -1,6 +1,7 @@
 #include "cli/convert_main.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 
@@ -203,6 +204,16 @@ Command Parse(const std::vector<std::string>& args) {
   return c;
 }
 
+// The threads that format the stream, from the environment variable
+// CORVANE_THREADS (1 to 16, for comparing streams built with different
+// counts); 0, the machine's choice, when it is not set or not such a number.
+std::int32_t ThreadsFromEnvironment() {
+  const char* text = std::getenv("CORVANE_THREADS");
+  if (!text) return 0;
+  const std::optional<std::int32_t> threads = Divisions(text);
+  return threads && *threads <= 16 ? *threads : 0;
+}
+
 // The file name without its folder, for the stream's title.
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
@@ -224,6 +235,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   const std::string& input = command.files[0];
   const std::string& output = command.files[1];
   command.options.title = FileName(input);
+  command.options.threads = ThreadsFromEnvironment();
   StreamLog printed(out);
   TranslatingLog log(printed, command.language);
   ConversionReport report{input, output, nullptr, {}, {}, command.language};

@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!outcome.export_error.empty()) std::abort();
     const auto& stream = outcome.stream;
     if (stream.size() < 2 || stream[stream.size() - 2] != "FINISH") std::abort();
+    // Whatever the threads that format it.
+    if (!(outcome.stream_in_parts == stream)) std::abort();
     // So must the stream for current elements, in text every release reads.
     const auto& current = outcome.current_stream;
     if (!outcome.current_error.empty()) std::abort();

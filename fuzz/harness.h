@@ -31,6 +31,8 @@ struct Outcome {
   std::string export_error;  // the export's message, "" when it completed or
                              // was not attempted
   Lines stream;              // what the export built
+  Lines stream_in_parts;     // the same with its blocks formatted in three
+                             // parts by three threads
   std::string report;        // the command line's report of the conversion
   std::string current_error; // the current stream's message, "" when it
                              // completed or was not attempted
@@ -108,7 +110,9 @@ inline Outcome ConvertInMemory(std::string_view bytes) {
   }
   outcome.building = building;
   try {
-    outcome.stream = BuildStream(building, log);
+    outcome.stream = BuildStream(building, log, 1);
+    MemoryLog partsLog;
+    outcome.stream_in_parts = BuildStream(building, partsLog, 3);
     const std::vector<Warning> warnings = StreamWarnings(building);
     for (const Warning& warning : warnings) log.Append(WarningLine(warning));
     outcome.report = ReportJson({"input.e2k", "output.ans", &building, warnings, {}});

@@ -67,6 +67,19 @@ inline std::string CompareTokenizers(const Lines& lines) {
       }
     }
   }
+  // A section search that looks at the marked lines only finds what one
+  // through every line finds, for the first lines that may be headers.
+  const std::vector<size_t> marks = SectionMarks(lines);
+  size_t headers = 0;
+  for (size_t i = 0; i < lines.size() && headers < 8; ++i) {
+    if (lines[i].empty() || lines[i][0] != '$') continue;
+    ++headers;
+    Scanner everyLine, markedLines;
+    everyLine.FindSection(lines, lines[i]);
+    markedLines.FindSection(lines, lines[i], marks);
+    if (everyLine.SecHead != markedLines.SecHead || everyLine.SecEnd != markedLines.SecEnd)
+      return "section " + std::string(lines[i]) + " at line " + std::to_string(i + 1);
+  }
   return "";
 }
 

@@ -25,9 +25,10 @@ std::string_view Stripped(std::string_view line) {
   return line;
 }
 
+// Looked for from the end: the line wanted is most often the last one.
 bool HasTextLine(const Lines& lines, std::string_view wanted) {
-  for (const std::string_view line : lines)
-    if (Stripped(line) == wanted) return true;
+  for (size_t i = lines.size(); i-- > 0;)
+    if (Stripped(lines[i]) == wanted) return true;
   return false;
 }
 

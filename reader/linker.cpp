@@ -55,6 +55,15 @@ bool NamedInArea(const Shell& shell, int corner) { return corner < AreaCorners(s
 // point overflow", an angle too large to turn by (beyond 2^63 radians, say)
 // with "Invalid floating point operation".
 void CheckOrientation(const Point3& a, const Point3& b, double angle) {
+  // Ends and an angle of the sizes a building has cannot fail: no
+  // difference, length or angle in radians then leaves the Double range,
+  // and the cosine of an angle up to 2^30 radians is a number.
+  constexpr double kPlainCoordinate = 1e150, kPlainAngle = 1e9;
+  const auto within = [](double value, double limit) { return std::fabs(value) <= limit; };
+  if (within(a.x, kPlainCoordinate) && within(a.y, kPlainCoordinate) && within(a.z, kPlainCoordinate) &&
+      within(b.x, kPlainCoordinate) && within(b.y, kPlainCoordinate) && within(b.z, kPlainCoordinate) &&
+      within(angle, kPlainAngle))
+    return;
   const Extended dx = StoreDouble(static_cast<Extended>(b.x) - a.x);
   const Extended dy = StoreDouble(static_cast<Extended>(b.y) - a.y);
   const Extended dz = StoreDouble(static_cast<Extended>(b.z) - a.z);
@@ -645,7 +654,19 @@ void Linker::LinkLoads() {
   for (LoadFactor& f : b.massSource.patterns) f.index = Found(patterns.Last(f.name));
 }
 
-void Linker::EndMemberLoads() { Log("导入框架单元的荷载"); }
-void Linker::EndShellLoads() { Log("导入面单元的荷载"); }
+// The index of a section's loads is no longer needed once the section is
+// read: its memory goes back before the next sections take theirs (a load
+// after all would build it again).
+void Linker::EndMemberLoads() {
+  memberLoads_ = {};
+  memberLoadsIndexed_ = false;
+  Log("导入框架单元的荷载");
+}
+
+void Linker::EndShellLoads() {
+  shellLoads_ = {};
+  shellLoadsIndexed_ = false;
+  Log("导入面单元的荷载");
+}
 
 }  // namespace corvane

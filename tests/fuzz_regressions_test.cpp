@@ -51,6 +51,7 @@ void ReplayFolder(const std::string& folder, const std::map<std::string, Expecte
       if (outcome.export_error.empty()) {
         ASSERT_GE(outcome.stream.size(), 2u);
         EXPECT_EQ(outcome.stream[outcome.stream.size() - 2], "FINISH");
+        EXPECT_TRUE(outcome.stream_in_parts == outcome.stream) << "formatted in parts, another stream";
       }
       // The current stream is built after every completed import.
       EXPECT_EQ(outcome.current_error, "");

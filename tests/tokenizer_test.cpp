@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/reference_tokenizer.h"
 #include "text/tokenizer.h"
 
 namespace corvane {
@@ -77,6 +78,27 @@ TEST(SplitLine, KeepsAtMostFortyBoundaries) {
   EXPECT_EQ(scan.Tokens[39], "");
 }
 
+// Words are compared and searched for blanks and quotes eight characters
+// at a time: words of every length around that, each following one of the
+// same length that differs in one character (first, middle or last), or
+// holding a quote or a blank there, split as the plain tokenizer splits them.
+TEST(SplitLine, WordsOfEveryLengthAroundEightCharactersAgreeWithThePlainTokenizer) {
+  Lines lines;
+  for (size_t length = 1; length <= 26; ++length) {
+    for (const size_t at : {size_t{0}, length / 2, length - 1}) {
+      std::string word(length, 'w');
+      lines.push_back("  KEY  " + word + "  \"" + word + "\"  END");
+      for (const char c : {'v', '"', ' '}) {
+        std::string changed = word;
+        changed[at] = c;
+        lines.push_back("  KEY  " + changed + "  \"" + changed + "\"  END");
+        lines.push_back("  KEY  " + word + "  \"" + changed + "\"  END");
+      }
+    }
+  }
+  EXPECT_EQ(fuzzing::CompareTokenizers(lines), "");
+}
+
 TEST(StripQuotes, RemovesBlanksAndDoubleQuotes) {
   EXPECT_EQ(StripQuotes(" \"C 30\" "), "C30");
   EXPECT_EQ(StripQuotes("a'b"), "a'b");
@@ -96,6 +118,9 @@ TEST(FindSection, LocatesHeaderAndFirstEmptyLineAfterIt) {
       {"header with a trailing blank is another header", {"x", "$ H ", "  a", ""}, 0, 0},
       {"last header wins, end of the first", {"x", "$ H", "", "y", "$ H", "  a", ""}, 4, 2},
       {"case matters", {"x", "$ h", ""}, 0, 0},
+      {"control characters make a blank line", {"x", "$ H", "a", "\x01\r ", "b", ""}, 1, 3},
+      {"a line of blanks and a word is not blank", {"x", "$ H", "  a", "\t b", ""}, 1, 4},
+      {"a header after its own body's end", {"x", "$ H", "", "$ H", "a"}, 3, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,6 +128,11 @@ TEST(FindSection, LocatesHeaderAndFirstEmptyLineAfterIt) {
     scan.FindSection(c.lines, "$ H");
     EXPECT_EQ(scan.SecHead, c.head);
     EXPECT_EQ(scan.SecEnd, c.end);
+    // Looking only at the marked lines finds the same.
+    Scanner marked;
+    marked.FindSection(c.lines, "$ H", SectionMarks(c.lines));
+    EXPECT_EQ(marked.SecHead, c.head);
+    EXPECT_EQ(marked.SecEnd, c.end);
   }
 }
 

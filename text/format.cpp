@@ -370,6 +370,28 @@ void AppendFixed5(std::string& out, Extended value) {
 }
 
 void AppendFormat(std::string& out, std::string_view pattern, std::initializer_list<FormatArg> args) {
+  // Text and whole numbers gather in a buffer and go to `out` in one piece,
+  // before a real (written straight to `out`) and at the end: most stream
+  // lines are texts and whole numbers, and each append to a string costs
+  // about as much as writing a short number.
+  char buffer[256];
+  size_t used = 0;
+  const auto flush = [&] {
+    out.append(buffer, used);
+    used = 0;
+  };
+  const auto put = [&](const char* text, size_t size) {
+    if (size == 0) return;
+    if (used + size > sizeof buffer) {
+      flush();
+      if (size > sizeof buffer) {
+        out.append(text, size);
+        return;
+      }
+    }
+    std::memcpy(buffer + used, text, size);
+    used += size;
+  };
   auto next = args.begin();
   for (size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
@@ -377,12 +399,12 @@ void AppendFormat(std::string& out, std::string_view pattern, std::initializer_l
       // The text up to the next directive in one piece.
       size_t end = i + 1;
       while (end < pattern.size() && pattern[end] != '%') ++end;
-      out.append(pattern.data() + i, end - i);
+      put(pattern.data() + i, end - i);
       i = end - 1;
       continue;
     }
     if (i + 1 >= pattern.size()) {
-      out += c;
+      put(&c, 1);
       continue;
     }
     const char directive = static_cast<char>(pattern[i + 1] | 0x20);
@@ -391,22 +413,27 @@ void AppendFormat(std::string& out, std::string_view pattern, std::initializer_l
     } else if (pattern.substr(i + 1, 2) == "0." && i + 4 < pattern.size()) {
       i += 4;  // %0.pE or %0.pF: the digit p, then the letter
     } else {
-      out += c;
+      put(&c, 1);
       continue;
     }
     if (next == args.end()) continue;
     const FormatArg& arg = *next++;
     const char kind = static_cast<char>(pattern[i] | 0x20);
     if (kind == 'd' && arg.kind == FormatArg::Kind::Integer) {
-      AppendInteger(out, arg.integer);
+      constexpr size_t kLongest = 20;  // the digits of any long long, and its sign
+      if (used + kLongest > sizeof buffer) flush();
+      used = static_cast<size_t>(std::to_chars(buffer + used, buffer + sizeof buffer, arg.integer).ptr - buffer);
     } else if (kind == 's' && arg.kind == FormatArg::Kind::Text) {
-      out += arg.text;
+      put(arg.text.data(), arg.text.size());
     } else if (kind == 'e' && arg.kind == FormatArg::Kind::Real) {
+      flush();
       AppendScientific(out, arg.real, pattern[i - 1] - '0');
     } else if (kind == 'f' && arg.kind == FormatArg::Kind::Real) {
+      flush();
       AppendFixed5(out, arg.real);
     }
   }
+  flush();
 }
 
 std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args) {

@@ -223,49 +223,72 @@ static std::string TemporaryNameBeside(const std::string& path) {
          std::to_string(counter++);
 }
 
-namespace {
+ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {}
 
-// Writes a new file beside the target with `put` and renames it over the
-// target once it is complete. `put` returns false when a write failed.
-template <class Put>
-void WriteAtomically(const std::string& path, Put put) {
-  std::error_code ec;
-  if (fs::is_directory(PathOf(path), ec)) throw errors::CannotCreate(path, SystemReason(EISDIR));
-  std::string temporary;
-  std::FILE* file = nullptr;
-  for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-    temporary = TemporaryNameBeside(path);
-#ifdef _WIN32
-    if (fs::exists(PathOf(temporary), ec)) continue;
-    file = OpenFile(temporary, "wb");
-#else
-    file = OpenFile(temporary, "wbx");
-    if (!file && errno == EEXIST) continue;
-#endif
-    if (!file) break;
+ReplacingFile::~ReplacingFile() {
+  if (file_) std::fclose(file_);
+  if (!temporary_.empty() && !committed_) {
+    std::error_code ec;
+    fs::remove(PathOf(temporary_), ec);
   }
-  if (!file) throw errors::CannotCreate(path, SystemReason(errno));
-  bool ok = put(file);
-  ok = std::fflush(file) == 0 && ok;
+}
+
+void ReplacingFile::Open() {
+  opened_ = true;
+  std::error_code ec;
+  if (fs::is_directory(PathOf(path_), ec)) {
+    error_ = EISDIR;
+    return;
+  }
+  for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
+    temporary_ = TemporaryNameBeside(path_);
+#ifdef _WIN32
+    if (fs::exists(PathOf(temporary_), ec)) continue;
+    file_ = OpenFile(temporary_, "wb");
+#else
+    file_ = OpenFile(temporary_, "wbx");
+    if (!file_ && errno == EEXIST) continue;
+#endif
+    if (!file_) break;
+  }
+  if (!file_) {
+    error_ = errno;
+    temporary_.clear();  // nothing was made
+  }
+}
+
+void ReplacingFile::Write(std::string_view bytes) {
+  if (!opened_) Open();
+  if (!file_ || writeFailed_ || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) writeFailed_ = true;
+}
+
+void ReplacingFile::Commit() {
+  if (!opened_) Open();
+  if (!file_) throw errors::CannotCreate(path_, SystemReason(error_));
+  bool ok = !writeFailed_;
+  ok = std::fflush(file_) == 0 && ok;
   int error = errno;
-  ok = std::fclose(file) == 0 && ok;
+  ok = std::fclose(file_) == 0 && ok;
+  file_ = nullptr;
   if (ok) {
-    fs::rename(PathOf(temporary), PathOf(path), ec);
-    if (!ec) return;
+    std::error_code ec;
+    fs::rename(PathOf(temporary_), PathOf(path_), ec);
+    if (!ec) {
+      committed_ = true;
+      return;
+    }
     error = ec.value();
   } else if (error == 0) {
     error = EIO;
   }
-  fs::remove(PathOf(temporary), ec);
-  throw errors::CannotCreate(path, SystemReason(error));
+  throw errors::CannotCreate(path_, SystemReason(error));
 }
 
-}  // namespace
-
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  WriteAtomically(path, [&](std::FILE* file) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  });
+  ReplacingFile file(path);
+  file.Write(bytes);
+  file.Commit();
 }
 
 void SaveLines(const std::string& path, const Lines& lines) { WriteFileAtomically(path, lines.Text()); }

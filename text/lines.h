@@ -2,6 +2,7 @@
 // Text files as lists of lines: the e2k file comes in through LoadLines, the
 // command stream goes out through SaveLines.
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -102,9 +103,17 @@ class Lines {
     ends_.push_back(text_.size());
     text_.append("\r\n", 2);
   }
-  // Adds every line of `other` at the end.
+  // Adds every line of `other` at the end, its text in one piece.
   void Append(const Lines& other) {
-    for (std::string_view line : other) push_back(line);
+    if (&other == this) {
+      const Lines copy = other;
+      Append(copy);
+      return;
+    }
+    const size_t start = text_.size();
+    text_.append(other.text_);
+    ends_.reserve(ends_.size() + other.ends_.size());
+    for (const size_t end : other.ends_) ends_.push_back(start + end);
   }
 
   // Every line followed by CR LF, the last one included.
@@ -130,9 +139,39 @@ std::string JoinLines(const Lines& lines);
 std::string ReadFileBytes(const std::string& path);
 Lines LoadLines(const std::string& path);
 
+// A new file beside the target, written piece by piece, that is renamed
+// over the target only once it is complete, so that a failed save leaves
+// any existing file as it was and nothing half-written. The new file is
+// made at the first write; a failure to make or write it is kept until
+// Commit reports it, so a writer that makes its pieces as it goes meets it
+// where a writer of one whole piece would. Destroyed without a successful
+// Commit, the new file is removed.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(std::string path);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  void Write(std::string_view bytes);
+  // Completes the new file and renames it over the target. Throws "Cannot
+  // create file ..." with the system's reason for the first failure.
+  void Commit();
+
+ private:
+  void Open();
+  std::string path_;
+  std::string temporary_;  // the new file's name, "" while there is none
+  std::FILE* file_ = nullptr;
+  bool opened_ = false;  // whether making the new file was tried
+  int error_ = 0;        // why it could not be made
+  bool writeFailed_ = false;
+  bool committed_ = false;
+};
+
 // Writes the bytes to a new file beside the target and renames it over the
-// target only once it is complete, so a failed save leaves any existing file
-// as it was and nothing half-written. Throws "Cannot create file ...".
+// target only once it is complete, as ReplacingFile does. Throws "Cannot
+// create file ...".
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 void SaveLines(const std::string& path, const Lines& lines);
 

@@ -182,11 +182,9 @@ Extended ReadDecimal(std::string_view word) {
   return value;
 }
 
-double StoreDouble(Extended value) {
-  if (std::isnan(value)) throw errors::InvalidOperation();
-  const double stored = static_cast<double>(value);
-  if (std::isinf(stored) && !std::isinf(value)) throw errors::Overflow();
-  return stored;
+void ThrowStoreFault(bool nan) {
+  if (nan) throw errors::InvalidOperation();
+  throw errors::Overflow();
 }
 
 std::int32_t ReadWholeNumber(std::string_view word) {

@@ -1,6 +1,7 @@
 #pragma once
 // Reading numbers from e2k words. All conversions use the full stop as the
 // decimal separator, whatever the process locale, and never allocate.
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -17,9 +18,19 @@ using Extended = long double;
 // the value leaves the extended range.
 Extended ReadDecimal(std::string_view word);
 
+// Throws what StoreDouble meets: "Invalid floating point operation" for a
+// NaN, "Floating point overflow" otherwise.
+[[noreturn]] void ThrowStoreFault(bool nan);
+
 // Stores an extended value as a Double: the nearest Double, or
-// "Floating point overflow" beyond the Double range.
-double StoreDouble(Extended value);
+// "Floating point overflow" beyond the Double range. Inline: the readers and
+// the stream store millions of values.
+inline double StoreDouble(Extended value) {
+  const double stored = static_cast<double>(value);
+  if (std::isnan(value) || (std::isinf(stored) && !std::isinf(value))) [[unlikely]]
+    ThrowStoreFault(std::isnan(value));
+  return stored;
+}
 
 // Decimal conversion stored as a Double.
 inline double ReadReal(std::string_view word) { return StoreDouble(ReadDecimal(word)); }

@@ -46,6 +46,40 @@ std::uint64_t BlankBits(std::uint64_t chars) {
   return ~(((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
 }
 
+// One bit (the high bit of the byte) for every double quote among eight
+// characters.
+std::uint64_t QuoteBits(std::uint64_t chars) {
+  const std::uint64_t x = chars ^ (kOnes * '"');
+  return ~(((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
+}
+
+// Up to eight characters as one number, the first in the lowest byte; the
+// bytes past them are zero. Of four to seven characters the first and last
+// four are read, overlapping, so nothing outside the text is read.
+std::uint64_t Chunk(const char* p, size_t n) {
+  auto read = [](const char* at, auto& value) {
+    std::memcpy(&value, at, sizeof value);
+    if constexpr (std::endian::native == std::endian::big) {
+      if constexpr (sizeof value == 8) value = __builtin_bswap64(value);
+      else value = __builtin_bswap32(value);
+    }
+  };
+  if (n >= 8) {
+    std::uint64_t value;
+    read(p, value);
+    return value;
+  }
+  if (n >= 4) {
+    std::uint32_t low, high;
+    read(p, low);
+    read(p + n - 4, high);
+    return std::uint64_t{low} | (std::uint64_t{high} << (8 * (n - 4)));
+  }
+  if (n == 0) return 0;
+  const auto byte = [&](size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
+  return byte(0) | byte(n / 2) | byte(n - 1);
+}
+
 // `text` with blanks and quotes removed, written over `word`. Blanks stand
 // only at the start of a word's text; quotes usually enclose the rest.
 void AssignStripped(std::string& word, std::string_view text) {
@@ -55,24 +89,27 @@ void AssignStripped(std::string& word, std::string_view text) {
   from += static_cast<size_t>(from < to && text[from] == '"');
   to -= static_cast<size_t>(from < to && text[to - 1] == '"');
   const std::string_view rest = text.substr(from, to - from);
-  // One look at every character: is it a blank or a quote, and is it the
-  // character the word already holds? Lines of a section repeat their
-  // keywords, and a word equal to the one the line before left here stays
-  // as it is.
-  unsigned special = 0;
-  bool same = rest.size() == word.size();
-  if (same) {
-    const char* kept = word.data();
-    unsigned differ = 0;
-    for (size_t i = 0; i < rest.size(); ++i) {
-      const auto c = static_cast<unsigned char>(rest[i]);
-      special |= static_cast<unsigned>((c | 2u) == '"');  // a blank or a quote
-      differ |= c ^ static_cast<unsigned char>(kept[i]);
-    }
-    same = differ == 0;
+  // One look at every eight characters: is any a blank or a quote, and are
+  // they the characters the word already holds? Lines of a section repeat
+  // their keywords, and a word equal to the one the line before left here
+  // stays as it is. A text of more than eight characters ends with its last
+  // eight, which may look at some a second time.
+  const size_t n = rest.size();
+  const bool sameSize = n == word.size();
+  const char* const kept = word.data();
+  std::uint64_t special = 0, differ = 0;
+  const auto look = [&](size_t at, size_t length) {
+    const std::uint64_t chars = Chunk(rest.data() + at, length);
+    special |= BlankBits(chars) | QuoteBits(chars);
+    if (sameSize) differ |= chars ^ Chunk(kept + at, length);
+  };
+  if (n <= 8) {
+    look(0, n);
   } else {
-    for (const char c : rest) special |= static_cast<unsigned>((static_cast<unsigned char>(c) | 2u) == '"');
+    for (size_t at = 0; at + 8 <= n; at += 8) look(at, 8);
+    if (n % 8 != 0) look(n - 8, 8);
   }
+  const bool same = sameSize && differ == 0;
   if (special) {
     word.clear();
     AppendStripped(word, rest);
@@ -136,6 +173,31 @@ void Scanner::FindSection(const Lines& lines, std::string_view header) {
     if (line == header) SecHead = static_cast<std::int32_t>(i);
     if (SecEnd == 0 && SecHead != 0 && IsBlankLine(line)) SecEnd = static_cast<std::int32_t>(i);
   }
+}
+
+// Any other line is neither the header nor blank, and changes nothing in
+// the scan above.
+void Scanner::FindSection(const Lines& lines, std::string_view header, const std::vector<size_t>& marks) {
+  if (header.empty() || header[0] != '$') {
+    FindSection(lines, header);
+    return;
+  }
+  SecEnd = 0;
+  SecHead = 0;
+  for (const size_t i : marks) {
+    const std::string_view line = lines[i];
+    if (line == header) SecHead = static_cast<std::int32_t>(i);
+    if (SecEnd == 0 && SecHead != 0 && IsBlankLine(line)) SecEnd = static_cast<std::int32_t>(i);
+  }
+}
+
+std::vector<size_t> SectionMarks(const Lines& lines) {
+  std::vector<size_t> marks;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (line.empty() || line[0] == '$' || (IsTrimmable(line[0]) && IsBlankLine(line))) marks.push_back(i);
+  }
+  return marks;
 }
 
 }  // namespace corvane

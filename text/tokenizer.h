@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/lines.h"
 
@@ -13,6 +14,11 @@ namespace corvane {
 
 // Every blank and double quote removed; other characters keep their order.
 std::string StripQuotes(std::string_view text);
+
+// The lines FindSection stops at for a header that begins with '$': those
+// that begin with '$' and the blank ones (nothing but characters up to the
+// blank), in order.
+std::vector<size_t> SectionMarks(const Lines& lines);
 
 struct Scanner {
   // Word k of the last line split is Tokens[k]; index 0 is never written.
@@ -38,6 +44,9 @@ struct Scanner {
   // Scans all lines for `header` (whole line, exact) and sets SecHead and
   // SecEnd. The section's body is lines SecHead + 1 to SecEnd - 1.
   void FindSection(const Lines& lines, std::string_view header);
+  // The same, looking only at `marks`, the lines SectionMarks(lines) gives,
+  // when the header begins with '$' (at every line otherwise).
+  void FindSection(const Lines& lines, std::string_view header, const std::vector<size_t>& marks);
 
   // Empties words 1 to `last`.
   void EmptyWords(int last);

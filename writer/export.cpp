@@ -1,5 +1,7 @@
 #include "writer/export.h"
 
+#include <thread>
+
 #include "writer/current/current_stream.h"
 #include "writer/steps.h"
 
@@ -53,21 +55,24 @@ size_t StreamLinesAtMost(const Building& b) {
          b.joints.size() + 3 * b.members.size() + 2 * b.shells.size() + 7 * b.supports.size();
 }
 
-}  // namespace
+// With the threads left to the machine, a block is split into parts of at
+// least this many records: a thread is started for each part, which takes
+// about as long as formatting a few hundred lines.
+constexpr size_t kSmallestPart = 4096;
+constexpr std::int32_t kMostParts = 16;
 
-std::string SafeName(std::string_view name) {
-  std::string safe(name);
-  for (char& c : safe) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '$' || c == '!' || c == ',' || c == '%' || byte < 32 || byte == 127) c = '_';
+void SplitBlocks(ExportContext& ctx, std::int32_t threads) {
+  if (threads > 0) {
+    ctx.parts = std::min(threads, kMostParts);
+    ctx.smallestPart = 1;
+    return;
   }
-  return safe;
+  const auto cores = static_cast<std::int32_t>(std::min<unsigned>(std::thread::hardware_concurrency(), kMostParts));
+  ctx.parts = std::max(cores, 1);
+  ctx.smallestPart = kSmallestPart;
 }
 
-Lines BuildStream(const Building& building, LogSink& log) {
-  ExportContext ctx(building, log);
-  const size_t lines = StreamLinesAtMost(building);
-  ctx.out.reserve(lines, lines * 64);
+void WriteLegacyStream(ExportContext& ctx) {
   ctx.Log("生成 ANSYS 命令流");
   ctx.Log("==============================================");
   WritePreamble(ctx);
@@ -81,30 +86,71 @@ Lines BuildStream(const Building& building, LogSink& log) {
   WriteShells(ctx);
   WriteConstraints(ctx);
   for (std::string_view line : kClosing) ctx.Out(line);
+}
+
+void LogSaved(LogSink& log) {
+  log.Append("=====================================");
+  log.Append("已经生成ANSYS INPUT文件至指定目录");
+}
+
+// The legacy stream written to the file as it is made, block by block,
+// rather than kept whole and saved: the same bytes, the same log, and the
+// same error as SaveStream gives when the file cannot be made or written.
+void ExportLegacyStream(const Building& building, const std::string& path, std::int32_t threads, LogSink& log) {
+  ReplacingFile file(path);
+  ExportContext ctx(building, log);
+  SplitBlocks(ctx, threads);
+  ctx.passOn = [&](const Lines& lines) { file.Write(lines.Text()); };
+  WriteLegacyStream(ctx);
+  ctx.PassOn();
+  file.Commit();
+  LogSaved(log);
+}
+
+}  // namespace
+
+std::string SafeName(std::string_view name) {
+  std::string safe(name);
+  for (char& c : safe) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '$' || c == '!' || c == ',' || c == '%' || byte < 32 || byte == 127) c = '_';
+  }
+  return safe;
+}
+
+Lines BuildStream(const Building& building, LogSink& log, std::int32_t threads) {
+  ExportContext ctx(building, log);
+  SplitBlocks(ctx, threads);
+  const size_t lines = StreamLinesAtMost(building);
+  ctx.out.reserve(lines, lines * 64);
+  WriteLegacyStream(ctx);
   return std::move(ctx.out);
 }
 
 Lines BuildStream(const Building& building, const StreamOptions& options, LogSink& log,
                   std::vector<Warning>* writerWarnings) {
-  if (options.elements == ElementSet::kLegacy) return BuildStream(building, log);
+  if (options.elements == ElementSet::kLegacy) return BuildStream(building, log, options.threads);
   return current::BuildCurrentStream(building, options, log, writerWarnings);
 }
 
 void SaveStream(const Lines& stream, const std::string& path, LogSink& log) {
   SaveLines(path, stream);
-  log.Append("=====================================");
-  log.Append("已经生成ANSYS INPUT文件至指定目录");
+  LogSaved(log);
 }
 
 void ExportAnsys(const Building& building, const std::string& path, LogSink& log) {
-  SaveStream(BuildStream(building, log), path, log);
+  ExportLegacyStream(building, path, 0, log);
   LogStreamWarnings(building, {}, log);
 }
 
 std::vector<Warning> ExportAnsys(const Building& building, const std::string& path, const StreamOptions& options,
                                  LogSink& log) {
   std::vector<Warning> warnings;
-  SaveStream(BuildStream(building, options, log, &warnings), path, log);
+  if (options.elements == ElementSet::kLegacy) {
+    ExportLegacyStream(building, path, options.threads, log);
+  } else {
+    SaveStream(BuildStream(building, options, log, &warnings), path, log);
+  }
   const std::vector<Warning> rest = StreamWarnings(building, options);
   for (const Warning& warning : rest) log.Append(WarningLine(warning));
   warnings.insert(warnings.end(), rest.begin(), rest.end());

@@ -30,11 +30,18 @@ struct StreamOptions {
   bool diaphragms = true;
   bool loads = true;
   bool masses = true;
+  // How the legacy stream's long blocks (keypoints, lines, areas and their
+  // attributes) are formatted: 0 splits a block into as many parts as the
+  // machine has processor cores, formatted at the same time, when it is
+  // long enough to pay; N from 1 splits every block of N records or more
+  // into N parts, and 1 formats everything in order in the calling thread.
+  // The stream is the same, byte for byte, whatever the number.
+  std::int32_t threads = 0;
 };
 
 // The command stream of the building, appending one progress line per block
-// to `log`. The building is only read.
-Lines BuildStream(const Building& building, LogSink& log);
+// to `log`. The building is only read. `threads` as in StreamOptions.
+Lines BuildStream(const Building& building, LogSink& log, std::int32_t threads = 0);
 
 // The stream of the chosen elements: with ElementSet::kLegacy exactly
 // BuildStream(building, log), whatever the other options. The current

@@ -15,26 +15,33 @@ void WriteShells(ExportContext& ctx) {
   ctx.Out("");
   ctx.Out("!AREA OUTPUT");
   ctx.Log("(9)生成面几何");
-  for (const Shell& s : shells) {
-    if (!HasArea(s)) continue;
-    if (AreaCorners(s) == 4) {
-      ctx.Out("A,%D,%D,%D,%D",
-              {Number(s.joints[0]), Number(s.joints[1]), Number(s.joints[2]), Number(s.joints[3])});
-    } else {
-      ctx.Out("A,%D,%D,%D", {Number(s.joints[0]), Number(s.joints[1]), Number(s.joints[2])});
+  OutInParts(ctx, shells.size(), [&](Lines& out, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) {
+      const Shell& s = shells[k];
+      if (!HasArea(s)) continue;
+      if (AreaCorners(s) == 4) {
+        Out(out, "A,%D,%D,%D,%D",
+            {Number(s.joints[0]), Number(s.joints[1]), Number(s.joints[2]), Number(s.joints[3])});
+      } else {
+        Out(out, "A,%D,%D,%D", {Number(s.joints[0]), Number(s.joints[1]), Number(s.joints[2])});
+      }
     }
-  }
+  });
   ctx.Out("MSHKEY,2  $MSHAPE,0,2D");
 
   ctx.Log("(10)生成壳单元");
   ctx.Out("");
   ctx.Out("!AREA ELEMENT OUTPUT");
-  std::int32_t area = 0;
-  for (const Shell& s : shells) {
-    if (!HasArea(s)) continue;
-    ++area;
-    ctx.Out("ASEL,S,,,%D  $AATT,%D,%D,2", {area, Number(s.material), 2000 + Number(s.property)});
-  }
+  // Areas are numbered from 1 in the order they were drawn.
+  OutInParts(ctx, shells.size(), [&](Lines& out, size_t from, size_t to) {
+    auto area = static_cast<std::int32_t>(std::count_if(shells.begin(), shells.begin() + static_cast<std::ptrdiff_t>(from), HasArea));
+    for (size_t k = from; k < to; ++k) {
+      const Shell& s = shells[k];
+      if (!HasArea(s)) continue;
+      ++area;
+      Out(out, "ASEL,S,,,%D  $AATT,%D,%D,2", {area, Number(s.material), 2000 + Number(s.property)});
+    }
+  });
   ctx.Out("ASEL,ALL  $ESIZE,5,  $AMESH,ALL");
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "reader/extras.h"
 #include "reader/version9/reader.h"
 
@@ -49,7 +51,9 @@ void ReadLineAssigns(Reader& r) {
       member.hasAngle = true;
       member.angle = ReadReal(r.Word(7));
     }
-    for (int w = 1; w <= 40; ++w) {
+    // Words after the last one are empty and release nothing.
+    const int words = std::min(40, r.scan.LastWord());
+    for (int w = 1; w <= words; ++w) {
       const std::string_view word = r.Word(w);
       if (IsReleaseI(word)) member.releasedI = true;
       if (IsReleaseJ(word)) member.releasedJ = true;

@@ -12,17 +12,19 @@
 namespace corvane::version9 {
 
 struct Reader {
-  Reader(const Lines& fileLines, Linker& linker) : lines(fileLines), link(linker) {}
+  Reader(const Lines& fileLines, Linker& linker) : lines(fileLines), link(linker), marks(SectionMarks(fileLines)) {}
 
   const Lines& lines;
   Linker& link;
   Scanner scan;
+  // The lines a section search looks at, found once for all sections.
+  std::vector<size_t> marks;
 
   // Locates a section; returns L, the lines from the header down to the
   // first empty line after it, not counting that line.
   std::int32_t Find(std::string_view header) {
     link.At(0);
-    scan.FindSection(lines, header);
+    scan.FindSection(lines, header, marks);
     return scan.SecEnd - scan.SecHead;
   }
   // Splits line SecHead + i of the section.
