@@ -115,17 +115,24 @@ struct Diaphragm {
 
 // A joint put in a diaphragm: by a point assign (DIAPH "D1"), or as a corner
 // on its story's level of an area assigned a diaphragm (one record per
-// corner, each with the area's name and line). A point assigned
-// "DISCONNECTED" is in none.
+// corner, each with the area's line). A point assigned "DISCONNECTED" is in
+// none. A large model has one for nearly every joint: the names are kept
+// only for an assign whose diaphragm, point, area or story is not found.
 struct DiaphragmAssign {
-  std::string objectName;  // the point's or the area's
-  std::int32_t line = 0;   // of the assign in the file, from 1
-  std::string diaphragmName;
-  bool byArea = false;
-  bool disconnected = false;
+  std::int32_t line = 0;           // of the assign in the file, from 1
   std::int32_t story = kNone;      // the assign's story
   std::int32_t joint = kNone;      // kNone when the point or story is not found
   std::int32_t diaphragm = kNone;  // kNone when disconnected or not defined
+  // Its names in Building::unresolvedDiaphragmNames, or kNone.
+  std::int32_t names = kNone;
+  bool byArea = false;
+  bool disconnected = false;
+};
+
+// The point's or area's name and the diaphragm's name of an assign that
+// names something the file does not define.
+struct DiaphragmAssignNames {
+  std::string objectName, diaphragmName;
 };
 
 enum class MemberKind : std::int32_t { kOther, kColumn, kBeam, kBrace, kLine };
@@ -251,7 +258,6 @@ struct UniformLoad {
   std::int32_t line = 0;  // in the file, from 1
   std::int32_t element = kNone;  // member or shell index
   std::int32_t pattern = kNone;
-  std::string patternName;
   LoadDirection direction = LoadDirection::kGravity;
   double value = 0;
 };
@@ -329,6 +335,7 @@ struct Building {
   std::vector<PointSpring> pointSprings;
   std::vector<Diaphragm> diaphragmDefinitions;
   std::vector<DiaphragmAssign> diaphragmAssigns;
+  std::vector<DiaphragmAssignNames> unresolvedDiaphragmNames;
   std::vector<ShellProperty> shellProperties;
   std::vector<Member> members;
   std::vector<Shell> shells;
@@ -338,6 +345,9 @@ struct Building {
   std::vector<LoadPattern> loadPatterns;
   std::vector<UniformLoad> memberLoads, shellLoads;
   std::vector<JointLoad> jointLoads;
+  // The load lines not kept as loads: how many, and the first of them
+  // (at most Warning::kMaxItems).
+  std::int32_t ignoredLoadCount = 0;
   std::vector<IgnoredLoad> ignoredLoads;
   std::vector<LoadCase> loadCases;
   std::vector<LoadCombination> combinations;

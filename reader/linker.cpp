@@ -221,9 +221,7 @@ void Linker::SetDiaphragms(std::vector<Diaphragm> diaphragms) {
 
 DiaphragmAssign Linker::DiaphragmRecord(const ParsedDiaphragmAssign& parsed, bool byArea) {
   DiaphragmAssign assign;
-  assign.objectName = std::string(parsed.objectName);
   assign.line = parsed.line;
-  assign.diaphragmName = std::string(parsed.diaphragmName);
   assign.byArea = byArea;
   assign.diaphragm = Found(diaphragms_.Last(parsed.diaphragmName));
   assign.disconnected = assign.diaphragm == kNone && parsed.diaphragmName == "DISCONNECTED";
@@ -242,7 +240,16 @@ void Linker::AddPointDiaphragm(const ParsedDiaphragmAssign& parsed) {
     assign.joint = joint;
     assign.story = story;
   }
-  building_.diaphragmAssigns.push_back(std::move(assign));
+  KeepDiaphragmAssign(assign, parsed);
+}
+
+// Adds the assign, with its names when it names something not found.
+void Linker::KeepDiaphragmAssign(DiaphragmAssign& assign, const ParsedDiaphragmAssign& parsed) {
+  if (!assign.disconnected && (assign.diaphragm == kNone || assign.joint == kNone)) {
+    assign.names = static_cast<std::int32_t>(building_.unresolvedDiaphragmNames.size());
+    building_.unresolvedDiaphragmNames.push_back({std::string(parsed.objectName), std::string(parsed.diaphragmName)});
+  }
+  building_.diaphragmAssigns.push_back(assign);
 }
 
 void Linker::AddAreaDiaphragm(const ParsedDiaphragmAssign& parsed) {
@@ -267,14 +274,11 @@ void Linker::AddAreaDiaphragm(const ParsedDiaphragmAssign& parsed) {
       if (joint != kNone && std::find(joints.begin(), joints.end(), joint) == joints.end()) joints.push_back(joint);
     }
   }
-  if (joints.empty()) {
-    building_.diaphragmAssigns.push_back(std::move(assign));
-    return;
-  }
+  if (joints.empty()) return KeepDiaphragmAssign(assign, parsed);
   assign.story = story;
   for (const std::int32_t joint : joints) {
     assign.joint = joint;
-    building_.diaphragmAssigns.push_back(assign);
+    KeepDiaphragmAssign(assign, parsed);
   }
 }
 
@@ -561,8 +565,13 @@ void Linker::AddShellLoad(const ParsedLoad& load) {
 
 namespace {
 
-void Ignore(Building& b, std::string_view objectName, std::int32_t line, std::string why) {
-  b.ignoredLoads.push_back({std::string(objectName), line, std::move(why)});
+// Counts a load line the building does not keep, naming the first of them
+// with why.
+void Ignore(Building& b, std::string_view objectName, std::int32_t line, std::string_view why,
+            std::string_view detail = {}) {
+  ++b.ignoredLoadCount;
+  if (b.ignoredLoads.size() < Warning::kMaxItems)
+    b.ignoredLoads.push_back({std::string(objectName), line, std::string(why) + std::string(detail)});
 }
 
 // The load's kind, direction and value when the stream carries it as a
@@ -573,7 +582,6 @@ std::string UniformLoadOf(const ParsedObjectLoad& load, UniformLoad& uniform) {
   if (!TakeLoadDirection(load.direction, uniform.direction)) return "direction " + std::string(load.direction);
   if (!TakeLoadNumber(load.value, uniform.value)) return "no value";
   uniform.line = load.line;
-  uniform.patternName = StripQuotes(load.pattern);
   return "";
 }
 
@@ -581,32 +589,50 @@ std::string UniformLoadOf(const ParsedObjectLoad& load, UniformLoad& uniform) {
 
 template <class Element>
 void Linker::AddPatternLoad(const ParsedObjectLoad& load, std::vector<Element>& elements, LoadIndex& index,
-                            LoadIndex::Hint& hint, bool& indexed, std::vector<UniformLoad>& loads) {
+                            LoadIndex::Hint& hint, bool& indexed, std::vector<UniformLoad>& loads,
+                            std::vector<std::int32_t>& names) {
   UniformLoad uniform;
   if (std::string why = UniformLoadOf(load, uniform); !why.empty())
-    return Ignore(building_, load.objectName, load.line, std::move(why));
+    return Ignore(building_, load.objectName, load.line, why);
   IndexLoads(elements, index, indexed);
+  const std::int32_t name = LoadPatternName(load.pattern);
   bool found = false;
   index.ForEach({load.objectName, load.storyName}, [&](std::int32_t number) {
     uniform.element = Found(number);
     loads.push_back(uniform);
+    names.push_back(name);
     found = true;
   }, hint);
   if (!found) Ignore(building_, load.objectName, load.line, "no such object on that story");
 }
 
 void Linker::AddMemberPatternLoad(const ParsedObjectLoad& load) {
-  AddPatternLoad(load, building_.members, memberLoads_, memberLoadHint_, memberLoadsIndexed_, building_.memberLoads);
+  AddPatternLoad(load, building_.members, memberLoads_, memberLoadHint_, memberLoadsIndexed_, building_.memberLoads,
+                 memberLoadNames_);
 }
 
 void Linker::AddShellPatternLoad(const ParsedObjectLoad& load) {
-  AddPatternLoad(load, building_.shells, shellLoads_, shellLoadHint_, shellLoadsIndexed_, building_.shellLoads);
+  AddPatternLoad(load, building_.shells, shellLoads_, shellLoadHint_, shellLoadsIndexed_, building_.shellLoads,
+                 shellLoadNames_);
+}
+
+// The number of a pattern's name among those the uniform loads gave, the
+// name taken as the patterns keep theirs, without quotes. Loads come in runs
+// of one pattern: the last name is tried before the index.
+std::int32_t Linker::LoadPatternName(std::string_view quoted) {
+  std::string name = StripQuotes(quoted);
+  if (lastLoadPatternName_ != kNone && loadPatternNames_[static_cast<size_t>(lastLoadPatternName_)] == name)
+    return lastLoadPatternName_;
+  const auto [at, added] =
+      loadPatternNumbers_.try_emplace(std::move(name), static_cast<std::int32_t>(loadPatternNames_.size()));
+  if (added) loadPatternNames_.push_back(at->first);
+  lastLoadPatternName_ = at->second;
+  return at->second;
 }
 
 void Linker::AddJointLoad(const ParsedObjectLoad& load) {
   if (load.type != "FORCE")
-    return Ignore(building_, load.objectName, load.line,
-                  load.type.empty() ? std::string("no load type") : std::string(load.type));
+    return Ignore(building_, load.objectName, load.line, load.type.empty() ? std::string_view("no load type") : load.type);
   JointLoad joint;
   joint.pointName = std::string(load.objectName);
   joint.line = load.line;
@@ -633,18 +659,34 @@ void Linker::LinkLoads() {
   const NameIndex cases = IndexByName(b.loadCases, unused);
   const NameIndex combinations = IndexByName(b.combinations, unused);
   // Loads in a pattern that is not defined are not kept.
-  const auto keep = [&](auto& loads, auto objectName) {
-    std::erase_if(loads, [&](auto& load) {
-      load.pattern = Found(patterns.Last(load.patternName));
-      if (load.pattern == kNone) Ignore(b, objectName(load), load.line, "no load pattern " + load.patternName);
-      return load.pattern == kNone;
-    });
+  std::vector<std::int32_t> patternOfName(loadPatternNames_.size());
+  for (size_t k = 0; k < loadPatternNames_.size(); ++k) patternOfName[k] = Found(patterns.Last(loadPatternNames_[k]));
+  const auto keepUniform = [&](std::vector<UniformLoad>& loads, const std::vector<std::int32_t>& names,
+                               const auto& elements) {
+    size_t kept = 0;
+    for (size_t k = 0; k < loads.size(); ++k) {
+      UniformLoad& load = loads[k];
+      const auto name = static_cast<size_t>(names[k]);
+      load.pattern = patternOfName[name];
+      if (load.pattern == kNone) {
+        Ignore(b, elements[static_cast<size_t>(load.element)].name, load.line, "no load pattern ",
+               loadPatternNames_[name]);
+        continue;
+      }
+      loads[kept++] = load;
+    }
+    loads.resize(kept);
+    loads.shrink_to_fit();  // before the export's buffers take their memory
   };
-  keep(b.memberLoads,
-       [&](const UniformLoad& l) { return std::string_view(b.members[static_cast<size_t>(l.element)].name); });
-  keep(b.shellLoads,
-       [&](const UniformLoad& l) { return std::string_view(b.shells[static_cast<size_t>(l.element)].name); });
-  keep(b.jointLoads, [](const JointLoad& l) { return std::string_view(l.pointName); });
+  keepUniform(b.memberLoads, memberLoadNames_, b.members);
+  keepUniform(b.shellLoads, shellLoadNames_, b.shells);
+  memberLoadNames_ = {};
+  shellLoadNames_ = {};
+  std::erase_if(b.jointLoads, [&](JointLoad& load) {
+    load.pattern = Found(patterns.Last(load.patternName));
+    if (load.pattern == kNone) Ignore(b, load.pointName, load.line, "no load pattern ", load.patternName);
+    return load.pattern == kNone;
+  });
   for (LoadCase& loadCase : b.loadCases)
     for (LoadFactor& f : loadCase.patterns) f.index = Found(patterns.Last(f.name));
   for (LoadCombination& combination : b.combinations) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/building.h"
@@ -84,6 +85,11 @@ class Linker {
   void SetShellProperties(std::vector<ShellProperty> properties);
   // Room for as many members or shells as the section has lines.
   void ReserveMembers(std::int32_t count) { building_.members.reserve(static_cast<size_t>(std::max(count, 0))); }
+  // Room for `lines` more load lines of members or shells, each on one
+  // element as most are: the largest tables of a tower's import after the
+  // members.
+  void ReserveMemberLoads(size_t lines) { ReserveLoads(building_.memberLoads, memberLoadNames_, lines); }
+  void ReserveShellLoads(size_t lines) { ReserveLoads(building_.shellLoads, shellLoadNames_, lines); }
   void ReserveShells(std::int32_t count) { building_.shells.reserve(static_cast<size_t>(std::max(count, 0))); }
   void AddMember(const ParsedMember& member);
   void EndMembers();
@@ -140,7 +146,8 @@ class Linker {
   void IndexLoads(const std::vector<Element>& elements, LoadIndex& index, bool& indexed);
   template <class Element>
   void AddPatternLoad(const ParsedObjectLoad& load, std::vector<Element>& elements, LoadIndex& index,
-                      LoadIndex::Hint& hint, bool& indexed, std::vector<UniformLoad>& loads);
+                      LoadIndex::Hint& hint, bool& indexed, std::vector<UniformLoad>& loads,
+                      std::vector<std::int32_t>& names);
   template <class Element>
   void AddLoad(const ParsedLoad& load, std::vector<Element>& elements, LoadIndex& index, LoadIndex::Hint& hint,
                bool& indexed);
@@ -161,6 +168,7 @@ class Linker {
   // Elevation of plan point n on level s.
   double Level(std::int32_t story, std::int32_t point) const;
   // The diaphragm record of an assign, its diaphragm found by name.
+  void KeepDiaphragmAssign(DiaphragmAssign& assign, const ParsedDiaphragmAssign& parsed);
   DiaphragmAssign DiaphragmRecord(const ParsedDiaphragmAssign& assign, bool byArea);
   // Connects the joint at this position, as the layout shares joints.
   std::int32_t ConnectAt(const Point3& position, bool connect, JointIndex::Hint& hint);
@@ -199,6 +207,19 @@ class Linker {
   JointIndex::Hint endHints_[2], cornerHints_[4];
   LoadIndex::Hint memberLoadHint_, shellLoadHint_;
   bool memberLoadsIndexed_ = false, shellLoadsIndexed_ = false;
+  // The pattern names the uniform loads give, each once, and for each of
+  // building_.memberLoads and shellLoads the number of its name here until
+  // the patterns are linked: a few names among hundreds of thousands of
+  // loads.
+  std::vector<std::string> loadPatternNames_;
+  std::unordered_map<std::string, std::int32_t> loadPatternNumbers_;
+  std::int32_t lastLoadPatternName_ = kNone;
+  std::vector<std::int32_t> memberLoadNames_, shellLoadNames_;
+  std::int32_t LoadPatternName(std::string_view quoted);
+  static void ReserveLoads(std::vector<UniformLoad>& loads, std::vector<std::int32_t>& names, size_t lines) {
+    loads.reserve(loads.size() + lines);
+    names.reserve(names.size() + lines);
+  }
 };
 
 }  // namespace corvane

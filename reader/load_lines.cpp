@@ -67,16 +67,28 @@ bool TakeLoadDirection(std::string_view word, LoadDirection& direction) {
 
 ParsedObjectLoad ParseObjectLoad(const KeywordLine& words, std::string_view objectName, std::string_view storyName,
                                  std::int32_t line) {
-  static constexpr std::string_view kForces[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
   ParsedObjectLoad load;
   load.line = line;
   load.objectName = objectName;
   load.storyName = storyName;
-  load.type = words.After("TYPE").text;
-  load.direction = words.After("DIR").text;
-  load.pattern = words.After("LC").text;
-  load.value = words.After("FVAL").text;
-  for (size_t f = 0; f < 6; ++f) load.forces[f] = words.After(kForces[f]).text;
+  // The word after the first unquoted TYPE, DIR, LC, FVAL, FX ... MZ, in one
+  // pass over the line (a load section holds most lines of a large file).
+  std::string_view* const fields[] = {&load.type,      &load.direction, &load.pattern,   &load.value,
+                                      &load.forces[0], &load.forces[1], &load.forces[2], &load.forces[3],
+                                      &load.forces[4], &load.forces[5]};
+  static constexpr std::string_view kKeys[] = {"TYPE", "DIR", "LC", "FVAL", "FX", "FY", "FZ", "MX", "MY", "MZ"};
+  bool taken[std::size(kKeys)] = {};
+  for (size_t k = 0; k < words.size(); ++k) {
+    if (words.Quoted(k)) continue;
+    const std::string_view word = words[k];
+    if (word.size() > 4) continue;
+    for (size_t key = 0; key < std::size(kKeys); ++key) {
+      if (taken[key] || word != kKeys[key]) continue;
+      taken[key] = true;
+      *fields[key] = words[k + 1];
+      break;
+    }
+  }
   return load;
 }
 

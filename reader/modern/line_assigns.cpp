@@ -9,10 +9,12 @@ namespace {
 // LINELOAD and AREALOAD lines: TYPE "UNIFF", the load case after LC and the
 // value after FVAL. A DEAD or LIVE case (in any capitals) is kept.
 // Every load line, whatever its pattern, also goes to `addInPattern`.
-template <class Add, class AddInPattern>
-void ReadObjectLoads(Reader& r, std::initializer_list<std::string_view> headers, Add add, AddInPattern addInPattern) {
+template <class Reserve, class Add, class AddInPattern>
+void ReadObjectLoads(Reader& r, std::initializer_list<std::string_view> headers, Reserve reserve, Add add,
+                     AddInPattern addInPattern) {
   for (std::string_view header : headers) {
     const Body body = r.Find(header);
+    reserve(static_cast<size_t>(body.size()));
     for (size_t i = body.first; i < body.end; ++i) {
       const KeywordLine& words = r.Split(i);
       const auto line = static_cast<std::int32_t>(i + 1);
@@ -75,6 +77,7 @@ void ReadLineAssigns(Reader& r) {
 
 void ReadLineLoads(Reader& r) {
   ReadObjectLoads(r, {"$ FRAME OBJECT LOADS", "$ LINE OBJECT LOADS"},
+                  [&](size_t lines) { r.link.ReserveMemberLoads(lines); },
                   [&](const ParsedLoad& load) { r.link.AddMemberLoad(load); },
                   [&](const ParsedObjectLoad& load) { r.link.AddMemberPatternLoad(load); });
   r.link.EndMemberLoads();
@@ -139,6 +142,7 @@ void ReadLoadDefinitions(Reader& r) {
 
 void ReadAreaLoads(Reader& r) {
   ReadObjectLoads(r, {"$ SHELL OBJECT LOADS", "$ AREA OBJECT LOADS"},
+                  [&](size_t lines) { r.link.ReserveShellLoads(lines); },
                   [&](const ParsedLoad& load) { r.link.AddShellLoad(load); },
                   [&](const ParsedObjectLoad& load) { r.link.AddShellPatternLoad(load); });
   r.link.EndShellLoads();

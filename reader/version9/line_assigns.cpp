@@ -13,9 +13,10 @@ bool IsReleaseJ(std::string_view word) { return word == "M3J" || word == "M2J" |
 // the value at word 11.
 // Every load line, whatever its load case, also goes to `addInPattern`, its
 // other words read by keyword.
-template <class Add, class AddInPattern>
-void ReadUniformLoads(Reader& r, std::string_view header, Add add, AddInPattern addInPattern) {
+template <class Reserve, class Add, class AddInPattern>
+void ReadUniformLoads(Reader& r, std::string_view header, Reserve reserve, Add add, AddInPattern addInPattern) {
   const std::int32_t L = r.Find(header) - 1;
+  reserve(static_cast<size_t>(std::max(L, 0)));
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
     NoteLoad(r.link.building(), r.Word(2), r.LineNumber(i));
@@ -66,7 +67,8 @@ void ReadLineAssigns(Reader& r) {
 }
 
 void ReadLineLoads(Reader& r) {
-  ReadUniformLoads(r, "$ LINE OBJECT LOADS", [&](const ParsedLoad& load) { r.link.AddMemberLoad(load); },
+  ReadUniformLoads(r, "$ LINE OBJECT LOADS", [&](size_t lines) { r.link.ReserveMemberLoads(lines); },
+                   [&](const ParsedLoad& load) { r.link.AddMemberLoad(load); },
                    [&](const ParsedObjectLoad& load) { r.link.AddMemberPatternLoad(load); });
   r.link.EndMemberLoads();
 }
@@ -132,7 +134,8 @@ void ReadLoadDefinitions(Reader& r) {
 }
 
 void ReadAreaLoads(Reader& r) {
-  ReadUniformLoads(r, "$ AREA OBJECT LOADS", [&](const ParsedLoad& load) { r.link.AddShellLoad(load); },
+  ReadUniformLoads(r, "$ AREA OBJECT LOADS", [&](size_t lines) { r.link.ReserveShellLoads(lines); },
+                   [&](const ParsedLoad& load) { r.link.AddShellLoad(load); },
                    [&](const ParsedObjectLoad& load) { r.link.AddShellPatternLoad(load); });
   r.link.EndShellLoads();
 }

@@ -48,11 +48,14 @@ void WarnAssigns(CurrentContext& ctx) {
   for (const DiaphragmAssign& a : ctx.building.diaphragmAssigns) {
     if (a.line == lastLine) continue;
     lastLine = a.line;
-    if (a.diaphragm == kNone && !a.disconnected) {
-      unknown.push_back({a.objectName, a.line});
-      ctx.Out("! %S (line %D): diaphragm %S not defined", {AsciiText(a.objectName), a.line, AsciiText(a.diaphragmName)});
-    } else if (a.joint == kNone && !a.disconnected) {
-      withoutJoint.push_back({a.objectName, a.line});
+    if (a.names == kNone) continue;
+    const DiaphragmAssignNames& names = ctx.building.unresolvedDiaphragmNames[static_cast<size_t>(a.names)];
+    if (a.diaphragm == kNone) {
+      unknown.push_back({names.objectName, a.line});
+      ctx.Out("! %S (line %D): diaphragm %S not defined",
+              {AsciiText(names.objectName), a.line, AsciiText(names.diaphragmName)});
+    } else if (a.joint == kNone) {
+      withoutJoint.push_back({names.objectName, a.line});
     }
   }
   Warn(ctx, "diaphragm-unknown", unknown);

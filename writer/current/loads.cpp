@@ -102,7 +102,10 @@ void WriteLoadSteps(CurrentContext& ctx) {
   const std::vector<PatternLoads> loads = LoadsByPattern(ctx, notCarried, lumped);
   for (size_t p = 0; p < loads.size(); ++p) WriteStep(ctx, p, loads[p], autoLoads);
   WriteCombinationTable(ctx);
-  Warn(ctx, "load-not-carried", notCarried);
+  // The load lines the import did not keep count beyond those it names.
+  const Building& b = ctx.building;
+  Warn(ctx, "load-not-carried", notCarried,
+       b.ignoredLoadCount - static_cast<std::int32_t>(b.ignoredLoads.size()));
   Warn(ctx, "load-lumped-at-corners", lumped);
   Warn(ctx, "auto-load-not-carried", autoLoads);
 }

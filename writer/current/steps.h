@@ -91,6 +91,7 @@ struct Mention {
 // Records `records` as a warning of `kind` (one of text/warning.cpp's kinds)
 // and logs its line at once: "警告: " with the count, what they are, and the
 // first few of them; nothing when there are none.
-void Warn(CurrentContext& ctx, std::string_view kind, const std::vector<Mention>& records);
+// `unnamed` more records of the kind count without being named.
+void Warn(CurrentContext& ctx, std::string_view kind, const std::vector<Mention>& records, std::int32_t unnamed = 0);
 
 }  // namespace corvane::current
