@@ -89,23 +89,10 @@ constexpr const char* kTwoStories =
 // six points a level.
 constexpr long long Keypoint(int level, int point) { return 6LL * level + point; }
 
-struct Written {
-  Lines stream;
-  MemoryLog log;
-  std::vector<Warning> warnings;
-};
-
-Written Write(bool diaphragms) {
-  Session s;
-  EXPECT_EQ(s.Import(kTwoStories), "");
-  Written w;
-  if (!s.building) return w;
+CurrentWrite Write(bool diaphragms) {
   StreamOptions options;
-  options.elements = ElementSet::kCurrent;
   options.diaphragms = diaphragms;
-  w.stream = BuildStream(*s.building, options, w.log);
-  w.warnings = StreamWarnings(*s.building, options);
-  return w;
+  return WriteCurrent(kTwoStories, options);
 }
 
 std::vector<std::string> Warnings(const MemoryLog& log) {
@@ -224,7 +211,7 @@ TEST(Diaphragms, EachLayoutReadsTheDefinitionsAndTheJointsAssigned) {
 }
 
 TEST(Diaphragms, EachRigidDiaphragmOnEachStoryIsTiedInPlanToAMasterNode) {
-  const Written w = Write(true);
+  const CurrentWrite w = Write(true);
   const ApdlModel m = ReadApdl(w.stream);
   EXPECT_EQ(m.problems, std::vector<std::string>{});
   EXPECT_EQ(CheckReferences(m), std::vector<std::string>{});
@@ -274,11 +261,11 @@ TEST(Diaphragms, EachRigidDiaphragmOnEachStoryIsTiedInPlanToAMasterNode) {
             }));
   EXPECT_NE(std::find(w.log.lines.begin(), w.log.lines.end(), "(11)生成刚性隔板"), w.log.lines.end());
   // The stream writes them: the warnings no longer say it does not.
-  EXPECT_FALSE(HasWarning(w.warnings, "diaphragms-not-written"));
+  EXPECT_FALSE(HasWarning(w.streamWarnings, "diaphragms-not-written"));
 }
 
 TEST(Diaphragms, SwitchedOffTheStreamTiesNoneAndSaysSo) {
-  const Written w = Write(false);
+  const CurrentWrite w = Write(false);
   const ApdlModel m = ReadApdl(w.stream);
   EXPECT_EQ(m.problems, std::vector<std::string>{});
   EXPECT_EQ(CheckReferences(m), std::vector<std::string>{});
@@ -287,7 +274,7 @@ TEST(Diaphragms, SwitchedOffTheStreamTiesNoneAndSaysSo) {
   EXPECT_EQ(m.elementTypes.count(9), 0u);
   EXPECT_EQ(Joined(w.stream).find("Rigid diaphragms"), std::string::npos);
   EXPECT_EQ(Warnings(w.log), std::vector<std::string>{});
-  EXPECT_TRUE(HasWarning(w.warnings, "diaphragms-not-written"));
+  EXPECT_TRUE(HasWarning(w.streamWarnings, "diaphragms-not-written"));
 }
 
 class DiaphragmsCli : public TestFolder {};

@@ -112,24 +112,16 @@ constexpr const char* kLoadedBuilding =
 // Keypoint of plan point n (from 1) on level s (0 the base).
 long long KeypointOf(int n, int s) { return 4LL * s + n; }
 
-struct Written {
+struct Written : CurrentWrite {
   ApdlModel apdl;
-  MemoryLog log;
-  std::vector<Warning> warnings;  // as the writer logged them
-  std::vector<Warning> streamWarnings;
 };
 
 Written Write(std::string_view e2k, bool loads = true, bool masses = true) {
-  Session s;
-  EXPECT_EQ(s.Import(e2k), "");
-  Written w;
-  if (!s.building) return w;
   StreamOptions options;
-  options.elements = ElementSet::kCurrent;
   options.loads = loads;
   options.masses = masses;
-  w.apdl = ReadApdl(BuildStream(*s.building, options, w.log, &w.warnings));
-  w.streamWarnings = StreamWarnings(*s.building, options);
+  Written w{WriteCurrent(e2k, options), {}};
+  w.apdl = ReadApdl(w.stream);
   return w;
 }
 
@@ -259,7 +251,7 @@ TEST(Loads, WhatTheStepsCannotCarryIsNamed) {
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(e.kind);
-    const Warning* warning = Find(w.warnings, e.kind);
+    const Warning* warning = Find(w.writerWarnings, e.kind);
     ASSERT_NE(warning, nullptr);
     ASSERT_EQ(warning->items.size(), e.items.size());
     for (size_t k = 0; k < e.items.size(); ++k) {
@@ -388,7 +380,7 @@ TEST(Loads, CombinationsOfCombinationsExpandToBoundedTerms) {
   EXPECT_EQ(written, (std::vector<std::string>{"LCFACT,1,1.00000000E+000", "LCWRITE,5", "LCFACT,1,1.00000000E+001",
                                                "LCWRITE,6", "LCFACT,1,1.00000000E+002", "LCWRITE,7",
                                                "LCFACT,1,1.00000000E+003", "LCWRITE,8"}));
-  const Warning* notLinear = Find(w.warnings, "combination-not-linear");
+  const Warning* notLinear = Find(w.writerWarnings, "combination-not-linear");
   ASSERT_NE(notLinear, nullptr);
   EXPECT_EQ(notLinear->count, 10);  // K4 to K12 and SELF
 }

@@ -77,22 +77,15 @@ TEST(Releases, EachEndKeepsTheFreedomsItsWordsName) {
   }
 }
 
-struct Written {
+struct Written : CurrentWrite {
   ApdlModel apdl;
-  MemoryLog log;
-  std::vector<Warning> warnings;
 };
 
 Written Write(bool releases) {
-  Session s;
-  EXPECT_EQ(s.Import(kReleasedFrame), "");
-  Written w;
-  if (!s.building) return w;
   StreamOptions options;
-  options.elements = ElementSet::kCurrent;
   options.releases = releases;
-  w.apdl = ReadApdl(BuildStream(*s.building, options, w.log));
-  w.warnings = StreamWarnings(*s.building, options);
+  Written w{WriteCurrent(kReleasedFrame, options), {}};
+  w.apdl = ReadApdl(w.stream);
   return w;
 }
 
@@ -140,14 +133,14 @@ TEST(Releases, AReleasedEndIsANewNodeCoupledInWhatIsNotReleased) {
   }
   EXPECT_NE(std::find(w.log.lines.begin(), w.log.lines.end(), "警告: 1 个构件两端均释放扭转, I 端保持扭转约束 (C1 第 30 行)"),
             w.log.lines.end());
-  EXPECT_FALSE(HasWarning(w.warnings, "releases-not-written"));
+  EXPECT_FALSE(HasWarning(w.streamWarnings, "releases-not-written"));
 }
 
 TEST(Releases, SwitchedOffTheStreamWritesNoneAndSaysSo) {
   const Written w = Write(false);
   EXPECT_EQ(w.apdl.problems, std::vector<std::string>{});
   EXPECT_TRUE(w.apdl.releases.empty());
-  EXPECT_TRUE(HasWarning(w.warnings, "releases-not-written"));
+  EXPECT_TRUE(HasWarning(w.streamWarnings, "releases-not-written"));
 }
 
 }  // namespace

@@ -125,27 +125,14 @@ constexpr const char* kSprungFrame =
     "  LINEASSIGN  \"C1\"  \"S1\"  SECTION \"RECT\"\n"
     "  LINEASSIGN  \"C2\"  \"S1\"  SECTION \"RECT\"\n\n";
 
-struct Written {
-  Lines stream;
-  MemoryLog log;
-  std::vector<Warning> warnings;
-};
-
-Written Write(bool springs) {
-  Session s;
-  EXPECT_EQ(s.Import(kSprungFrame), "");
-  Written w;
+CurrentWrite Write(bool springs) {
   StreamOptions options;
-  options.elements = ElementSet::kCurrent;
   options.springs = springs;
-  if (!s.building) return w;
-  w.stream = BuildStream(*s.building, options, w.log);
-  w.warnings = StreamWarnings(*s.building, options);
-  return w;
+  return WriteCurrent(kSprungFrame, options);
 }
 
 TEST(Springs, EachStiffnessIsOneSpringElementToAFixedGroundKeypoint) {
-  const Written w = Write(true);
+  const CurrentWrite w = Write(true);
   const ApdlModel m = ReadApdl(w.stream);
   EXPECT_EQ(m.problems, std::vector<std::string>{});
   EXPECT_EQ(CheckReferences(m), std::vector<std::string>{});
@@ -190,18 +177,18 @@ TEST(Springs, EachStiffnessIsOneSpringElementToAFixedGroundKeypoint) {
                       "警告: 3 个节点弹簧未全部生成单元 (2 第 33 行, 3 第 34 行, 2 第 35 行)"),
             w.log.lines.end());
   // The stream writes them: the warnings no longer say it does not.
-  EXPECT_FALSE(HasWarning(w.warnings, "springs-not-written"));
+  EXPECT_FALSE(HasWarning(w.streamWarnings, "springs-not-written"));
 }
 
 TEST(Springs, SwitchedOffTheStreamWritesNoneAndSaysSo) {
-  const Written w = Write(false);
+  const CurrentWrite w = Write(false);
   const ApdlModel m = ReadApdl(w.stream);
   EXPECT_EQ(m.problems, std::vector<std::string>{});
   EXPECT_EQ(CheckReferences(m), std::vector<std::string>{});
   EXPECT_EQ(m.lines.size(), 2u);
   EXPECT_TRUE(m.reals.empty());
   for (const auto& [type, name] : m.elementTypes) EXPECT_NE(name, "COMBIN14");
-  EXPECT_TRUE(HasWarning(w.warnings, "springs-not-written"));
+  EXPECT_TRUE(HasWarning(w.streamWarnings, "springs-not-written"));
 }
 
 }  // namespace

@@ -15,6 +15,17 @@
 
 namespace corvane::testing {
 
+CurrentWrite WriteCurrent(std::string_view e2k, StreamOptions options) {
+  Session s;
+  EXPECT_EQ(s.Import(e2k), "");
+  CurrentWrite w;
+  if (!s.building) return w;
+  options.elements = ElementSet::kCurrent;
+  w.stream = BuildStream(*s.building, options, w.log, &w.writerWarnings);
+  w.streamWarnings = StreamWarnings(*s.building, options);
+  return w;
+}
+
 std::string Session::Import(std::string_view e2k) {
   log.lines.clear();
   building.reset();

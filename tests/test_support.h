@@ -13,8 +13,22 @@
 #include "model/building.h"
 #include "text/lines.h"
 #include "text/log.h"
+#include "writer/export.h"
 
 namespace corvane::testing {
+
+// A model's current stream: its lines, the progress and warning lines it
+// logged, the warnings its writer logged and those StreamWarnings gives.
+struct CurrentWrite {
+  Lines stream;
+  MemoryLog log;
+  std::vector<Warning> writerWarnings;
+  std::vector<Warning> streamWarnings;
+};
+
+// Imports `e2k` (a failed import fails the test and writes nothing) and
+// writes its current stream with `options`, whose elements it sets.
+CurrentWrite WriteCurrent(std::string_view e2k, StreamOptions options);
 
 struct Session {
   MemoryLog log;
