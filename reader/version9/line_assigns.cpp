@@ -20,7 +20,7 @@ void ReadUniformLoads(Reader& r, std::string_view header, Reserve reserve, Add a
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
     NoteLoad(r.link.building(), r.Word(2), r.LineNumber(i));
-    addInPattern(ParseObjectLoad(KeywordLine(r.Text(i)), r.Word(2), r.Word(3), r.LineNumber(i)));
+    addInPattern(ParseObjectLoad(r.Keywords(i), r.Word(2), r.Word(3), r.LineNumber(i)));
     if (r.Word(5) != "UNIFF") continue;
     const bool dead = r.Word(9) == "DEAD", live = r.Word(9) == "LIVE";
     if (!dead && !live) continue;
@@ -101,7 +101,7 @@ void ReadPointLoads(Reader& r) {
   for (std::int32_t i = 1; i <= L; ++i) {
     r.Split(i);
     NoteLoad(r.link.building(), r.Word(2), r.LineNumber(i));
-    r.link.AddJointLoad(ParseObjectLoad(KeywordLine(r.Text(i)), r.Word(2), r.Word(3), r.LineNumber(i)));
+    r.link.AddJointLoad(ParseObjectLoad(r.Keywords(i), r.Word(2), r.Word(3), r.LineNumber(i)));
   }
 }
 
@@ -113,7 +113,7 @@ void EachLine(Reader& r, std::string_view header, Take take) {
   const std::int32_t L = r.Find(header) - 1;
   for (std::int32_t i = 1; i <= L; ++i) {
     r.link.At(r.LineNumber(i));
-    take(KeywordLine(r.Text(i)), r.LineNumber(i));
+    take(r.Keywords(i), r.LineNumber(i));
   }
 }
 

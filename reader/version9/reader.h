@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "reader/linker.h"
+#include "text/keywords.h"
 #include "text/lines.h"
 #include "text/numbers.h"
 #include "text/tokenizer.h"
@@ -17,6 +18,9 @@ struct Reader {
   const Lines& lines;
   Linker& link;
   Scanner scan;
+  // Line SecHead + i split by keywords (Keywords(i)), its room kept from
+  // line to line.
+  KeywordLine keywords;
   // The lines a section search looks at, found once for all sections.
   std::vector<size_t> marks;
 
@@ -31,6 +35,11 @@ struct Reader {
   void Split(std::int32_t i) {
     link.At(LineNumber(i));
     scan.SplitLine(Text(i));
+  }
+  // Line SecHead + i's words for reading by keyword.
+  const KeywordLine& Keywords(std::int32_t i) {
+    keywords.Split(Text(i));
+    return keywords;
   }
   // Empties words 1 to 40 and splits line SecHead + i.
   void SplitClean(std::int32_t i) {
