@@ -269,7 +269,6 @@ struct JointLoad {
   std::int32_t line = 0;  // in the file, from 1
   std::int32_t joint = kNone;
   std::int32_t pattern = kNone;
-  std::string patternName;
   std::array<double, 6> forces{};
 };
 

@@ -589,45 +589,39 @@ std::string UniformLoadOf(const ParsedObjectLoad& load, UniformLoad& uniform) {
 
 template <class Element>
 void Linker::AddPatternLoad(const ParsedObjectLoad& load, std::vector<Element>& elements, LoadIndex& index,
-                            LoadIndex::Hint& hint, bool& indexed, std::vector<UniformLoad>& loads,
-                            std::vector<std::int32_t>& names) {
+                            LoadIndex::Hint& hint, bool& indexed, std::vector<UniformLoad>& loads) {
   UniformLoad uniform;
   if (std::string why = UniformLoadOf(load, uniform); !why.empty())
     return Ignore(building_, load.objectName, load.line, why);
+  uniform.pattern = LoadPatternOf(load.pattern);
+  if (uniform.pattern == kNone)
+    return Ignore(building_, load.objectName, load.line, "no load pattern ", StripQuotes(load.pattern));
   IndexLoads(elements, index, indexed);
-  const std::int32_t name = LoadPatternName(load.pattern);
   bool found = false;
   index.ForEach({load.objectName, load.storyName}, [&](std::int32_t number) {
     uniform.element = Found(number);
     loads.push_back(uniform);
-    names.push_back(name);
     found = true;
   }, hint);
   if (!found) Ignore(building_, load.objectName, load.line, "no such object on that story");
 }
 
 void Linker::AddMemberPatternLoad(const ParsedObjectLoad& load) {
-  AddPatternLoad(load, building_.members, memberLoads_, memberLoadHint_, memberLoadsIndexed_, building_.memberLoads,
-                 memberLoadNames_);
+  AddPatternLoad(load, building_.members, memberLoads_, memberLoadHint_, memberLoadsIndexed_, building_.memberLoads);
 }
 
 void Linker::AddShellPatternLoad(const ParsedObjectLoad& load) {
-  AddPatternLoad(load, building_.shells, shellLoads_, shellLoadHint_, shellLoadsIndexed_, building_.shellLoads,
-                 shellLoadNames_);
+  AddPatternLoad(load, building_.shells, shellLoads_, shellLoadHint_, shellLoadsIndexed_, building_.shellLoads);
 }
 
-// The number of a pattern's name among those the uniform loads gave, the
-// name taken as the patterns keep theirs, without quotes. Loads come in runs
-// of one pattern: the last name is tried before the index.
-std::int32_t Linker::LoadPatternName(std::string_view quoted) {
-  std::string name = StripQuotes(quoted);
-  if (lastLoadPatternName_ != kNone && loadPatternNames_[static_cast<size_t>(lastLoadPatternName_)] == name)
-    return lastLoadPatternName_;
-  const auto [at, added] =
-      loadPatternNumbers_.try_emplace(std::move(name), static_cast<std::int32_t>(loadPatternNames_.size()));
-  if (added) loadPatternNames_.push_back(at->first);
-  lastLoadPatternName_ = at->second;
-  return at->second;
+// The pattern a load names (in quotes or not), or kNone.
+std::int32_t Linker::LoadPatternOf(std::string_view quoted) const {
+  return Found(loadPatterns_.Last(StripQuotes(quoted)));
+}
+
+void Linker::IndexLoadPatterns() {
+  Warning unused;  // a name given twice: the last record decides, as for every name
+  loadPatterns_ = IndexByName(building_.loadPatterns, unused);
 }
 
 void Linker::AddJointLoad(const ParsedObjectLoad& load) {
@@ -636,7 +630,9 @@ void Linker::AddJointLoad(const ParsedObjectLoad& load) {
   JointLoad joint;
   joint.pointName = std::string(load.objectName);
   joint.line = load.line;
-  joint.patternName = StripQuotes(load.pattern);
+  joint.pattern = LoadPatternOf(load.pattern);
+  if (joint.pattern == kNone)
+    return Ignore(building_, load.objectName, load.line, "no load pattern ", StripQuotes(load.pattern));
   for (size_t f = 0; f < 6; ++f) {
     if (!load.forces[f].empty() && !TakeLoadNumber(load.forces[f], joint.forces[f]))
       return Ignore(building_, load.objectName, load.line, "no value");
@@ -651,42 +647,13 @@ void Linker::AddJointLoad(const ParsedObjectLoad& load) {
 void Linker::LinkLoads() {
   Building& b = building_;
   Warning unused;  // a name given twice: the last record decides, as for every name
-  const NameIndex patterns = IndexByName(b.loadPatterns, unused);
   if (layout_ == FileLayout::kVersion9) {
     for (const LoadPattern& pattern : b.loadPatterns)
       b.loadCases.push_back({pattern.name, pattern.line, "Linear Static", {{pattern.name, 1}}});
   }
+  const NameIndex& patterns = loadPatterns_;
   const NameIndex cases = IndexByName(b.loadCases, unused);
   const NameIndex combinations = IndexByName(b.combinations, unused);
-  // Loads in a pattern that is not defined are not kept.
-  std::vector<std::int32_t> patternOfName(loadPatternNames_.size());
-  for (size_t k = 0; k < loadPatternNames_.size(); ++k) patternOfName[k] = Found(patterns.Last(loadPatternNames_[k]));
-  const auto keepUniform = [&](std::vector<UniformLoad>& loads, const std::vector<std::int32_t>& names,
-                               const auto& elements) {
-    size_t kept = 0;
-    for (size_t k = 0; k < loads.size(); ++k) {
-      UniformLoad& load = loads[k];
-      const auto name = static_cast<size_t>(names[k]);
-      load.pattern = patternOfName[name];
-      if (load.pattern == kNone) {
-        Ignore(b, elements[static_cast<size_t>(load.element)].name, load.line, "no load pattern ",
-               loadPatternNames_[name]);
-        continue;
-      }
-      loads[kept++] = load;
-    }
-    loads.resize(kept);
-    loads.shrink_to_fit();  // before the export's buffers take their memory
-  };
-  keepUniform(b.memberLoads, memberLoadNames_, b.members);
-  keepUniform(b.shellLoads, shellLoadNames_, b.shells);
-  memberLoadNames_ = {};
-  shellLoadNames_ = {};
-  std::erase_if(b.jointLoads, [&](JointLoad& load) {
-    load.pattern = Found(patterns.Last(load.patternName));
-    if (load.pattern == kNone) Ignore(b, load.pointName, load.line, "no load pattern ", load.patternName);
-    return load.pattern == kNone;
-  });
   for (LoadCase& loadCase : b.loadCases)
     for (LoadFactor& f : loadCase.patterns) f.index = Found(patterns.Last(f.name));
   for (LoadCombination& combination : b.combinations) {

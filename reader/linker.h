@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "model/building.h"
@@ -88,8 +87,8 @@ class Linker {
   // Room for `lines` more load lines of members or shells, each on one
   // element as most are: the largest tables of a tower's import after the
   // members.
-  void ReserveMemberLoads(size_t lines) { ReserveLoads(building_.memberLoads, memberLoadNames_, lines); }
-  void ReserveShellLoads(size_t lines) { ReserveLoads(building_.shellLoads, shellLoadNames_, lines); }
+  void ReserveMemberLoads(size_t lines) { building_.memberLoads.reserve(building_.memberLoads.size() + lines); }
+  void ReserveShellLoads(size_t lines) { building_.shellLoads.reserve(building_.shellLoads.size() + lines); }
   void ReserveShells(std::int32_t count) { building_.shells.reserve(static_cast<size_t>(std::max(count, 0))); }
   void AddMember(const ParsedMember& member);
   void EndMembers();
@@ -107,10 +106,12 @@ class Linker {
   void AddMemberPatternLoad(const ParsedObjectLoad& load);
   void AddShellPatternLoad(const ParsedObjectLoad& load);
   void AddJointLoad(const ParsedObjectLoad& load);
-  // Once the patterns, load cases, combinations and mass source are in the
-  // building: resolves every name they and the loads give. A version 9 file
-  // gets a linear static load case for each of its patterns. A load whose
-  // pattern is not defined becomes an ignored load.
+  // Once the load patterns are in the building, before the loads that name
+  // them: a load whose pattern is not defined becomes an ignored load.
+  void IndexLoadPatterns();
+  // Once the load cases, combinations and mass source are in the building:
+  // resolves every name they give. A version 9 file gets a linear static
+  // load case for each of its patterns.
   void LinkLoads();
 
   // Lines of the file the layout passed over, and what assigns and loads
@@ -146,8 +147,7 @@ class Linker {
   void IndexLoads(const std::vector<Element>& elements, LoadIndex& index, bool& indexed);
   template <class Element>
   void AddPatternLoad(const ParsedObjectLoad& load, std::vector<Element>& elements, LoadIndex& index,
-                      LoadIndex::Hint& hint, bool& indexed, std::vector<UniformLoad>& loads,
-                      std::vector<std::int32_t>& names);
+                      LoadIndex::Hint& hint, bool& indexed, std::vector<UniformLoad>& loads);
   template <class Element>
   void AddLoad(const ParsedLoad& load, std::vector<Element>& elements, LoadIndex& index, LoadIndex::Hint& hint,
                bool& indexed);
@@ -207,19 +207,9 @@ class Linker {
   JointIndex::Hint endHints_[2], cornerHints_[4];
   LoadIndex::Hint memberLoadHint_, shellLoadHint_;
   bool memberLoadsIndexed_ = false, shellLoadsIndexed_ = false;
-  // The pattern names the uniform loads give, each once, and for each of
-  // building_.memberLoads and shellLoads the number of its name here until
-  // the patterns are linked: a few names among hundreds of thousands of
-  // loads.
-  std::vector<std::string> loadPatternNames_;
-  std::unordered_map<std::string, std::int32_t> loadPatternNumbers_;
-  std::int32_t lastLoadPatternName_ = kNone;
-  std::vector<std::int32_t> memberLoadNames_, shellLoadNames_;
-  std::int32_t LoadPatternName(std::string_view quoted);
-  static void ReserveLoads(std::vector<UniformLoad>& loads, std::vector<std::int32_t>& names, size_t lines) {
-    loads.reserve(loads.size() + lines);
-    names.reserve(names.size() + lines);
-  }
+  // The load patterns by name, indexed before the loads that name them.
+  NameIndex loadPatterns_;
+  std::int32_t LoadPatternOf(std::string_view quoted) const;
 };
 
 }  // namespace corvane

@@ -15,6 +15,7 @@ void ReadSectionsInOrder(Reader& r) {
   ReadAreaConnectivities(r);
   ReadShellProperties(r);
   ReadLineAssigns(r);
+  ReadLoadPatterns(r);
   ReadLineLoads(r);
   ReadAreaAssigns(r);
   ReadAreaLoads(r);

@@ -145,7 +145,7 @@ TEST(Loads, TheBuildingKeepsPatternsLoadsCasesCombinationsAndTheMassSource) {
   // The trapezoidal load, the displacement and the load in no pattern.
   std::vector<std::string> ignored;
   for (const IgnoredLoad& l : b.ignoredLoads) ignored.push_back(l.objectName + " " + l.why);
-  EXPECT_EQ(ignored, (std::vector<std::string>{"B1 TRAPF", "4 DISP", "B1 no load pattern NONE"}));
+  EXPECT_EQ(ignored, (std::vector<std::string>{"B1 TRAPF", "B1 no load pattern NONE", "4 DISP"}));
   ASSERT_EQ(b.combinations.size(), 4u);
   EXPECT_EQ(b.combinations[1].combinations[0].index, 0);
   EXPECT_EQ(b.massSource.name, "MsSrc1");
@@ -242,7 +242,7 @@ TEST(Loads, WhatTheStepsCannotCarryIsNamed) {
     std::vector<NamedLine> items;
   } expected[] = {
       // Frame loads are read before point loads.
-      {"load-not-carried", {{"B1", 88}, {"4", 80}, {"B1", 89}}},
+      {"load-not-carried", {{"B1", 88}, {"B1", 89}, {"4", 80}}},
       {"load-lumped-at-corners", {{"W1", 95}}},
       {"auto-load-not-carried", {{"WIND", 75}}},
       {"combination-not-linear", {{"ENV", 124}, {"C3", 126}}},

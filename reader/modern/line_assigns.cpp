@@ -122,16 +122,24 @@ void ReadPointLoads(Reader& r) {
   }
 }
 
-// Load patterns, load cases, combinations and the mass source; then every
-// name the loads give is resolved.
+// Load patterns: what the loads name.
+void ReadLoadPatterns(Reader& r) {
+  Building& b = r.link.building();
+  const Body body = r.Find("$ LOAD PATTERNS");
+  for (size_t i = body.first; i < body.end; ++i)
+    TakeLoadPatternLine(b.loadPatterns, r.Split(i), static_cast<std::int32_t>(i + 1));
+  r.link.At(0);
+  r.link.IndexLoadPatterns();
+}
+
+// Load cases, combinations and the mass source; then every name they give
+// is resolved.
 void ReadLoadDefinitions(Reader& r) {
   Building& b = r.link.building();
   const auto each = [&](std::string_view header, auto take) {
     const Body body = r.Find(header);
     for (size_t i = body.first; i < body.end; ++i) take(r.Split(i), static_cast<std::int32_t>(i + 1));
   };
-  each("$ LOAD PATTERNS",
-       [&](const KeywordLine& w, std::int32_t line) { TakeLoadPatternLine(b.loadPatterns, w, line); });
   each("$ LOAD CASES", [&](const KeywordLine& w, std::int32_t line) { TakeLoadCaseLine(b.loadCases, w, line); });
   each("$ LOAD COMBINATIONS",
        [&](const KeywordLine& w, std::int32_t line) { TakeCombinationLine(b.combinations, w, line); });

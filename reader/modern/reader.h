@@ -94,6 +94,7 @@ void ReadLineLoads(Reader& r);
 void ReadAreaAssigns(Reader& r);
 void ReadAreaLoads(Reader& r);
 void ReadPointLoads(Reader& r);
+void ReadLoadPatterns(Reader& r);
 void ReadLoadDefinitions(Reader& r);
 
 }  // namespace corvane::newer

@@ -119,12 +119,19 @@ void EachLine(Reader& r, std::string_view header, Take take) {
 
 }  // namespace
 
-// Static load cases (the load patterns), combinations and the mass options;
-// then every name the loads give is resolved.
-void ReadLoadDefinitions(Reader& r) {
+// Static load cases: the load patterns, which the loads name.
+void ReadLoadPatterns(Reader& r) {
   Building& b = r.link.building();
   EachLine(r, "$ STATIC LOADS",
            [&](const KeywordLine& w, std::int32_t line) { TakeLoadPatternLine(b.loadPatterns, w, line); });
+  r.link.At(0);
+  r.link.IndexLoadPatterns();
+}
+
+// Combinations and the mass options; then every name they give is
+// resolved.
+void ReadLoadDefinitions(Reader& r) {
+  Building& b = r.link.building();
   EachLine(r, "$ LOAD COMBINATIONS",
            [&](const KeywordLine& w, std::int32_t line) { TakeCombinationLine(b.combinations, w, line); });
   EachLine(r, "$ ANALYSIS OPTIONS",
