@@ -3,9 +3,11 @@
 # target triplet) and CORVANE_WINE (the Wine loader that runs their programs).
 set(CMAKE_SYSTEM_NAME Windows)
 
-# The programs use the win32 thread model (nothing to ship beside them);
-# GoogleTest needs std::mutex, which only the posix model has.
-set(CORVANE_MINGW_THREADS win32 CACHE STRING "Thread model of the MinGW-w64 compilers: win32 or posix")
+# The posix thread model: the programs format long blocks of the stream on
+# several threads (std::thread), and GoogleTest needs std::mutex; the win32
+# model has neither. Its thread library is linked in statically, so nothing
+# is shipped beside the programs.
+set(CORVANE_MINGW_THREADS posix CACHE STRING "Thread model of the MinGW-w64 compilers: win32 or posix")
 find_program(CMAKE_C_COMPILER NAMES ${CORVANE_MINGW_PREFIX}-gcc-${CORVANE_MINGW_THREADS} REQUIRED)
 find_program(CMAKE_CXX_COMPILER NAMES ${CORVANE_MINGW_PREFIX}-g++-${CORVANE_MINGW_THREADS} REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${CORVANE_MINGW_PREFIX}-windres REQUIRED)
