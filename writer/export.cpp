@@ -151,8 +151,7 @@ std::vector<Warning> ExportAnsys(const Building& building, const std::string& pa
   } else {
     SaveStream(BuildStream(building, options, log, &warnings), path, log);
   }
-  const std::vector<Warning> rest = StreamWarnings(building, options);
-  for (const Warning& warning : rest) log.Append(WarningLine(warning));
+  const std::vector<Warning> rest = LogStreamWarnings(building, options, log);
   warnings.insert(warnings.end(), rest.begin(), rest.end());
   return warnings;
 }

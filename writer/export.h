@@ -70,8 +70,8 @@ std::vector<Warning> ExportAnsys(const Building& building, const std::string& pa
 // The stream for current elements names the sections and elements it could
 // not write in lines of its own as it is built; these are the rest.
 std::vector<Warning> StreamWarnings(const Building& building, const StreamOptions& options = {});
-// One log line per warning of the stream.
-void LogStreamWarnings(const Building& building, const StreamOptions& options, LogSink& log);
+// One log line per warning of the stream; returns those warnings.
+std::vector<Warning> LogStreamWarnings(const Building& building, const StreamOptions& options, LogSink& log);
 
 // Orientation keypoint of member k (from 1) is this base + k: 300000, or for
 // a model of 300,000 joints or more the joint count rounded up to a multiple

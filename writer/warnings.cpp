@@ -64,8 +64,10 @@ std::vector<Warning> StreamWarnings(const Building& building, const StreamOption
   return warnings.List();
 }
 
-void LogStreamWarnings(const Building& building, const StreamOptions& options, LogSink& log) {
-  for (const Warning& warning : StreamWarnings(building, options)) log.Append(WarningLine(warning));
+std::vector<Warning> LogStreamWarnings(const Building& building, const StreamOptions& options, LogSink& log) {
+  std::vector<Warning> warnings = StreamWarnings(building, options);
+  for (const Warning& warning : warnings) log.Append(WarningLine(warning));
+  return warnings;
 }
 
 }  // namespace corvane

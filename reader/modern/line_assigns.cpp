@@ -122,12 +122,22 @@ void ReadPointLoads(Reader& r) {
   }
 }
 
+namespace {
+
+// Each line of the section with this header, split by keyword.
+template <class Take>
+void EachLine(Reader& r, std::string_view header, Take take) {
+  const Body body = r.Find(header);
+  for (size_t i = body.first; i < body.end; ++i) take(r.Split(i), static_cast<std::int32_t>(i + 1));
+}
+
+}  // namespace
+
 // Load patterns: what the loads name.
 void ReadLoadPatterns(Reader& r) {
   Building& b = r.link.building();
-  const Body body = r.Find("$ LOAD PATTERNS");
-  for (size_t i = body.first; i < body.end; ++i)
-    TakeLoadPatternLine(b.loadPatterns, r.Split(i), static_cast<std::int32_t>(i + 1));
+  EachLine(r, "$ LOAD PATTERNS",
+           [&](const KeywordLine& w, std::int32_t line) { TakeLoadPatternLine(b.loadPatterns, w, line); });
   r.link.At(0);
   r.link.IndexLoadPatterns();
 }
@@ -136,14 +146,12 @@ void ReadLoadPatterns(Reader& r) {
 // is resolved.
 void ReadLoadDefinitions(Reader& r) {
   Building& b = r.link.building();
-  const auto each = [&](std::string_view header, auto take) {
-    const Body body = r.Find(header);
-    for (size_t i = body.first; i < body.end; ++i) take(r.Split(i), static_cast<std::int32_t>(i + 1));
-  };
-  each("$ LOAD CASES", [&](const KeywordLine& w, std::int32_t line) { TakeLoadCaseLine(b.loadCases, w, line); });
-  each("$ LOAD COMBINATIONS",
-       [&](const KeywordLine& w, std::int32_t line) { TakeCombinationLine(b.combinations, w, line); });
-  each("$ MASS SOURCE", [&](const KeywordLine& w, std::int32_t line) { TakeMassSourceLine(b.massSource, w, line); });
+  EachLine(r, "$ LOAD CASES",
+           [&](const KeywordLine& w, std::int32_t line) { TakeLoadCaseLine(b.loadCases, w, line); });
+  EachLine(r, "$ LOAD COMBINATIONS",
+           [&](const KeywordLine& w, std::int32_t line) { TakeCombinationLine(b.combinations, w, line); });
+  EachLine(r, "$ MASS SOURCE",
+           [&](const KeywordLine& w, std::int32_t line) { TakeMassSourceLine(b.massSource, w, line); });
   r.link.At(0);
   r.link.LinkLoads();
 }

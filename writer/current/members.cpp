@@ -18,16 +18,6 @@ std::string_view Omission(const CurrentContext& ctx, const Member& f, const std:
   return "";
 }
 
-Point3 PointOf(const CurrentContext& ctx, std::int32_t joint) {
-  const Joint& j = ctx.building.joints[static_cast<size_t>(joint)];
-  return {j.x, j.y, j.z};
-}
-
-std::string Described(const Member& f) {
-  if (f.line <= 0) return AsciiText(f.name);
-  return Format("%S (line %D)", {AsciiText(f.name), f.line});
-}
-
 }  // namespace
 
 // A keypoint for every joint an element ends at, under the joint's number.
@@ -60,7 +50,7 @@ void WriteMembers(CurrentContext& ctx) {
     // The axes of the line the stream draws: between the keypoints of the
     // member's joints.
     const std::optional<LocalAxes> axes =
-        HasLine(f) ? MemberAxes(PointOf(ctx, f.jointI), PointOf(ctx, f.jointJ), f.angle) : std::nullopt;
+        HasLine(f) ? MemberAxes(ctx.JointPoint(f.jointI), ctx.JointPoint(f.jointJ), f.angle) : std::nullopt;
     if (const std::string_view why = Omission(ctx, f, axes); !why.empty()) {
       omitted.push_back({f.name, f.line});
       ctx.Out("! %S: %S: no element", {Described(f), why});
@@ -68,7 +58,7 @@ void WriteMembers(CurrentContext& ctx) {
     }
     const Vector3& e1 = axes->axis1;
     const Vector3& e2 = axes->axis2;
-    const Point3 endI = PointOf(ctx, f.jointI), endJ = PointOf(ctx, f.jointJ);
+    const Point3 endI = ctx.JointPoint(f.jointI), endJ = ctx.JointPoint(f.jointJ);
     const bool fromI = (endJ.x - endI.x) * e1.x + (endJ.y - endI.y) * e1.y + (endJ.z - endI.z) * e1.z > 0;
     const Point3& start = fromI ? endI : endJ;
     const std::int64_t orientation = ctx.OrientationKeypoint(static_cast<std::int32_t>(k));

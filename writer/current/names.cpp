@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "text/format.h"
+
 namespace corvane::current {
 namespace {
 
@@ -102,6 +104,11 @@ std::string SectionLabel(std::int64_t number) {
   std::string label(1, 'S');
   label += std::to_string(number);
   return number > 0 && label.size() <= 8 ? label : "";
+}
+
+std::string Described(std::string_view name, std::int32_t line) {
+  if (line <= 0) return AsciiText(name);
+  return Format("%S (line %D)", {AsciiText(name), line});
 }
 
 }  // namespace corvane::current

@@ -24,6 +24,14 @@ std::string AsciiText(std::string_view text, std::size_t limit = 120);
 // cut like AsciiText.
 std::string LogText(std::string_view text, std::size_t limit = 120);
 
+// A record of the file for a comment: its name as AsciiText, then
+// " (line N)" when it keeps the line it is on.
+std::string Described(std::string_view name, std::int32_t line);
+template <class Record>
+std::string Described(const Record& record) {
+  return Described(record.name, record.line);
+}
+
 // The SECTYPE name of section `number`: "S" and the number, letters and
 // digits only, at most 8 characters; "" (no name) for a number too long for
 // that.

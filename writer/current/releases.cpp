@@ -15,16 +15,6 @@ constexpr std::string_view kReleases[] = {"T", "M2", "M3"};
 // A direction cosine this close to 1 (or to 0) makes an axis a global one.
 constexpr double kAligned = 1e-9;
 
-Point3 PointOf(const CurrentContext& ctx, std::int32_t joint) {
-  const Joint& j = ctx.building.joints[static_cast<size_t>(joint)];
-  return {j.x, j.y, j.z};
-}
-
-std::string Described(const Member& f) {
-  if (f.line <= 0) return AsciiText(f.name);
-  return Format("%S (line %D)", {AsciiText(f.name), f.line});
-}
-
 bool Any(const EndReleases& released) { return released[0] || released[1] || released[2]; }
 
 // One released end of a member's line: the element of the line at the
@@ -51,7 +41,7 @@ void WriteEnd(CurrentContext& ctx, std::int64_t line, std::int32_t joint, const 
   ctx.Out("*GET,CVE,ELEM,0,NUM,MAX");
   ctx.Out("*GET,CVD,NODE,0,NUM,MAXD");
   ctx.Out("CVD=CVD+1");
-  const Point3 p = PointOf(ctx, joint);
+  const Point3 p = ctx.JointPoint(joint);
   ctx.Out("N,CVD,%0.6E,%0.6E,%0.6E", {p.x, p.y, p.z});
   ctx.Out("CVI=NELEM(CVE,1)");
   ctx.Out("*IF,CVI,EQ,CVN,THEN");
@@ -105,7 +95,7 @@ void WriteReleases(CurrentContext& ctx) {
   for (size_t k = 0; k < members.size(); ++k) {
     const Member& f = members[k];
     if (ctx.memberLine[k] == 0 || !(Any(f.releasesAtI) || Any(f.releasesAtJ))) continue;
-    const std::optional<LocalAxes> axes = MemberAxes(PointOf(ctx, f.jointI), PointOf(ctx, f.jointJ), f.angle);
+    const std::optional<LocalAxes> axes = MemberAxes(ctx.JointPoint(f.jointI), ctx.JointPoint(f.jointJ), f.angle);
     if (!axes) continue;  // a member with a line has them
     EndReleases atI = f.releasesAtI;
     if (f.releasesAtI[0] && f.releasesAtJ[0]) {

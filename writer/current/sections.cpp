@@ -128,11 +128,6 @@ std::optional<BeamSection> FromTable(std::string_view designation) {
 }
 
 // The file's name of a frame section and its line, for a comment.
-std::string Described(const FrameSection& s) {
-  if (s.line <= 0) return AsciiText(s.name);
-  return Format("%S (line %D)", {AsciiText(s.name), s.line});
-}
-
 }  // namespace
 
 std::optional<BeamSection> BeamSectionOf(const FrameSection& section) {

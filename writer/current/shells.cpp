@@ -17,11 +17,6 @@ std::string_view Omission(const CurrentContext& ctx, const Shell& s) {
   return "";
 }
 
-std::string Described(const Shell& s) {
-  if (s.line <= 0) return AsciiText(s.name);
-  return Format("%S (line %D)", {AsciiText(s.name), s.line});
-}
-
 }  // namespace
 
 // Each wall or slab with a section: its area through its corners' keypoints

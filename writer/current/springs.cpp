@@ -20,11 +20,6 @@ std::string_view Omission(const CurrentContext& ctx, const PointSpring& s) {
   return "";
 }
 
-std::string Described(const PointSpring& s) {
-  if (s.line <= 0) return AsciiText(s.pointName);
-  return Format("%S (line %D)", {AsciiText(s.pointName), s.line});
-}
-
 }  // namespace
 
 // Supports and springs, the springs: for each spring assign on a joint with
@@ -73,7 +68,7 @@ void WriteSprings(CurrentContext& ctx) {
   for (const PointSpring& s : b.pointSprings) {
     if (const std::string_view why = Omission(ctx, s); !why.empty()) {
       omitted.push_back({s.pointName, s.line});
-      ctx.Out("! spring at %S: %S: no element", {Described(s), why});
+      ctx.Out("! spring at %S: %S: no element", {Described(s.pointName, s.line), why});
       continue;
     }
     const auto p = static_cast<size_t>(s.property);
@@ -85,13 +80,13 @@ void WriteSprings(CurrentContext& ctx) {
       if (k == 0) continue;
       if (!Written(k)) {
         misread = true;
-        ctx.Out("! spring at %S: %S stiffness not above 0: no element", {Described(s), kLabels[f]});
+        ctx.Out("! spring at %S: %S stiffness not above 0: no element", {Described(s.pointName, s.line), kLabels[f]});
         continue;
       }
       ++ground;
       const std::int64_t line = ++ctx.linesDrawn;
       ctx.Out("K,%D,%0.6E,%0.6E,%0.6E", {ground, joint.x, joint.y, joint.z - 1.0});
-      ctx.Out("L,%D,%D  ! spring at %S %S", {Number(s.joint), ground, Described(s), kLabels[f]});
+      ctx.Out("L,%D,%D  ! spring at %S %S", {Number(s.joint), ground, Described(s.pointName, s.line), kLabels[f]});
       ctx.Out("LSEL,S,LINE,,%D", {line});
       ctx.Out("LATT,,%D,%D", {reals[p][f], kFirstSpringType + static_cast<std::int32_t>(f)});
       ctx.Out("LESIZE,%D,,,1", {line});

@@ -60,6 +60,10 @@ struct CurrentContext : ExportContext {
   std::int64_t ShellSectionNumber(std::int32_t property) const {
     return static_cast<std::int64_t>(building.frameSections.size()) + Number(property);
   }
+  Point3 JointPoint(std::int32_t joint) const {
+    const Joint& j = building.joints[static_cast<size_t>(joint)];
+    return {j.x, j.y, j.z};
+  }
   std::int64_t OrientationKeypoint(std::int32_t member) const {
     return static_cast<std::int64_t>(building.joints.size()) + Number(member);
   }
