@@ -204,9 +204,9 @@ Command Parse(const std::vector<std::string>& args) {
   return c;
 }
 
-// The threads that format the stream, from the environment variable
-// CORVANE_THREADS (1 to 16, for comparing streams built with different
-// counts); 0, the machine's choice, when it is not set or not such a number.
+// The threads that read the file and format the stream, from the
+// environment variable CORVANE_THREADS (1 to 16, for comparing streams
+// built with different counts: 1 reads the file on one thread); 0, the machine's choice, when it is not set or not such a number.
 std::int32_t ThreadsFromEnvironment() {
   const char* text = std::getenv("CORVANE_THREADS");
   if (!text) return 0;
@@ -245,7 +245,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (SameFile(input, output)) throw errors::OutputIsInput(output);
     if (!command.report.empty() && (SameFile(command.report, input) || SameFile(command.report, output)))
       throw errors::OutputIsInput(command.report);
-    building = ImportModel(LoadLines(input), log);
+    building = ImportModel(LoadLines(input), log, command.options.threads);
     report.building = &*building;
     report.streamWarnings = ExportAnsys(*building, output, command.options, log);
     if (command.strict && (!building->warnings.empty() || !report.streamWarnings.empty())) status = 3;

@@ -3,7 +3,8 @@
 // log and messages turned into English with no Chinese left, and
 // shown in the 3D view (view_harness.h), and its lines cut
 // into words by the fast tokenizer and by the plain one
-// (reference_tokenizer.h), which must agree.
+// (reference_tokenizer.h), which must agree; and imported again with the
+// long tables read ahead on a second thread, which must change nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const corvane::fuzzing::Outcome outcome = corvane::fuzzing::ConvertInMemory(bytes);
+  // Reading the long tables ahead on a second thread changes nothing.
+  if (!outcome.read_ahead_difference.empty()) {
+    std::fprintf(stderr, "read ahead: %s\n", outcome.read_ahead_difference.c_str());
+    std::abort();
+  }
   if (outcome.import_error.empty()) {
     // A completed import must always export, and a complete stream ends
     // with the closing commands.

@@ -43,6 +43,10 @@ struct Outcome {
   Lines english;             // every log line and the import's message in
                              // English, as the front ends show them
   std::string english_report;  // the report with the warnings' texts in English
+  // How the import reading the long tables ahead on a second thread differs
+  // from the import on one (its message, its log, the streams of its
+  // building); "" when it does not.
+  std::string read_ahead_difference;
 };
 
 // Whether the bytes hold a sequence that could be a Chinese character in
@@ -97,17 +101,40 @@ inline void Translated(const MemoryLog& log, Outcome& outcome) {
     outcome.english.push_back(Translate(UserMessage(outcome.import_error), Language::kEnglish));
 }
 
+// The import of the same lines with the long tables read ahead, against
+// the import on one thread whose outcome and log are given.
+inline std::string ReadAheadDifference(const Lines& lines, const Outcome& inOrder,
+                                       const Lines& inOrderLog) {
+  MemoryLog log;
+  Building building;
+  std::string error;
+  try {
+    building = ImportModel(lines, log, 2);
+  } catch (const Error& e) {
+    error = e.what();
+  }
+  if (error != inOrder.import_error) return "another import message: " + error;
+  if (log.lines != inOrderLog) return "another import log";
+  if (!error.empty() || !inOrder.export_error.empty() || !inOrder.current_error.empty()) return "";
+  if (!(BuildStream(building, log, 1) == inOrder.stream)) return "another legacy stream";
+  if (!(BuildStream(building, CurrentOptions(), log) == inOrder.current_stream)) return "another current stream";
+  return "";
+}
+
 inline Outcome ConvertInMemory(std::string_view bytes) {
   MemoryLog log;
   Outcome outcome;
   Building building;
+  const Lines lines = SplitIntoLines(bytes);
   try {
-    building = ImportModel(SplitIntoLines(bytes), log);
+    building = ImportModel(lines, log, 1);
   } catch (const Error& error) {
     outcome.import_error = error.what();
+    outcome.read_ahead_difference = ReadAheadDifference(lines, outcome, log.lines);
     Translated(log, outcome);
     return outcome;
   }
+  const Lines importLog = log.lines;
   outcome.building = building;
   try {
     outcome.stream = BuildStream(building, log, 1);
@@ -130,6 +157,7 @@ inline Outcome ConvertInMemory(std::string_view bytes) {
   } catch (const Error& error) {
     outcome.plain_error = error.what();
   }
+  outcome.read_ahead_difference = ReadAheadDifference(lines, outcome, importLog);
   Translated(log, outcome);
   return outcome;
 }

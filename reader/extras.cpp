@@ -49,41 +49,49 @@ void TakeReleaseWord(std::string_view word, EndReleases& atI, EndReleases& atJ) 
   if (word == "PINNED") atI[1] = atI[2] = atJ[1] = atJ[2] = true;
 }
 
-bool NoteAssignExtras(Building& b, const AssignWords& words, std::int32_t line) {
-  bool spring = false, diaphragm = false, offset = false, modifier = false, opening = false;
+AssignExtras ScanAssignExtras(const AssignWords& words) {
+  AssignExtras e;
   const size_t count = words.size();
   for (size_t k = 2; k < count; ++k) {
     const std::string_view key = words[k];
     if (key.size() < 3 || words.Quoted(k)) continue;
     switch (key[0]) {
       case 'S':
-        spring = spring || key == "SPRINGPROP";
+        e.spring = e.spring || key == "SPRINGPROP";
         break;
       case 'D':
-        diaphragm = diaphragm || key == "DIAPH";
+        e.diaphragm = e.diaphragm || key == "DIAPH";
         break;
       case 'O':
-        opening = opening || key == "OPENING";
-        offset = offset || (StartsWith(key, "OFFSET") && !WrittenAs(words[k + 1], "0"));
+        e.opening = e.opening || key == "OPENING";
+        e.offset = e.offset || (StartsWith(key, "OFFSET") && !WrittenAs(words[k + 1], "0"));
         break;
       case 'L':
-        offset = offset || (StartsWith(key, "LENGTHOFF") && !WrittenAs(words[k + 1], "0"));
+        e.offset = e.offset || (StartsWith(key, "LENGTHOFF") && !WrittenAs(words[k + 1], "0"));
         break;
       case 'R':
-        offset = offset || (key == "RIGIDZONE" && !WrittenAs(words[k + 1], "0"));
+        e.offset = e.offset || (key == "RIGIDZONE" && !WrittenAs(words[k + 1], "0"));
         break;
       default:
         break;
     }
-    if (EndsWith(key, "MOD") && !words.Quoted(k + 1) && !WrittenAs(words[k + 1], "1")) modifier = true;
+    if (EndsWith(key, "MOD") && !words.Quoted(k + 1) && !WrittenAs(words[k + 1], "1")) e.modifier = true;
   }
-  if (!(spring || diaphragm || offset || modifier || opening)) return false;
-  const std::string name = StripQuotes(words[1]);
-  if (spring) b.springs.Add(name, line);
-  if (diaphragm) b.diaphragms.Add(name, line);
-  if (offset && words[0] == "LINEASSIGN") b.offsets.Add(name, line);
-  if (modifier) b.modifiers.Add(name, line);
-  return spring || diaphragm || opening;
+  return e;
+}
+
+bool NoteAssignExtras(Building& b, const AssignExtras& e, const AssignWords& words, std::int32_t line) {
+  if (!(e.spring || e.diaphragm || e.offset || e.modifier || e.opening)) return false;
+  // The name is made only for the first cases a warning names.
+  const auto add = [&](Warning& warning) {
+    ++warning.count;
+    if (warning.items.size() < Warning::kMaxItems) warning.items.push_back({StripQuotes(words[1]), line});
+  };
+  if (e.spring) add(b.springs);
+  if (e.diaphragm) add(b.diaphragms);
+  if (e.offset && words[0] == "LINEASSIGN") add(b.offsets);
+  if (e.modifier) add(b.modifiers);
+  return e.spring || e.diaphragm || e.opening;
 }
 
 }  // namespace corvane

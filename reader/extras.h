@@ -17,21 +17,38 @@ namespace corvane {
 struct AssignWords {
   const KeywordLine* keywords = nullptr;  // the newer layout
   const Scanner* scanner = nullptr;       // version 9: word k is Tokens[k + 1]
+  // Version 9, a line split ahead: word k is taken[k + 1], of takenCount.
+  const std::string_view* taken = nullptr;
+  int takenCount = 0;
   std::string_view operator[](size_t k) const {
     if (keywords) return (*keywords)[k];
+    if (taken) return k < static_cast<size_t>(takenCount) ? taken[k + 1] : std::string_view();
     return k < 40 ? std::string_view(scanner->Word(static_cast<int>(k) + 1)) : std::string_view();
   }
   bool Quoted(size_t k) const { return keywords && keywords->Quoted(k); }
-  size_t size() const { return keywords ? keywords->size() : static_cast<size_t>(scanner->LastWord()); }
+  size_t size() const {
+    if (keywords) return keywords->size();
+    return static_cast<size_t>(taken ? takenCount : scanner->LastWord());
+  }
 };
 
-// An assign line: its point springs (SPRINGPROP), diaphragm (DIAPH), member
-// end offsets and rigid zones (OFFSET..., LENGTHOFF..., RIGIDZONE other than
-// 0) and property modifiers (...MOD other than 1), each noted once per line
-// under the object's name. Returns true when the line gives a spring, a
-// diaphragm or an opening: a line without a section that is still not
-// passed over.
-bool NoteAssignExtras(Building& building, const AssignWords& words, std::int32_t line);
+// What an assign line gives beyond what the building keeps: point springs
+// (SPRINGPROP), a diaphragm (DIAPH), member end offsets and rigid zones
+// (OFFSET..., LENGTHOFF..., RIGIDZONE other than 0), property modifiers
+// (...MOD other than 1), an opening.
+struct AssignExtras {
+  bool spring = false, diaphragm = false, offset = false, modifier = false, opening = false;
+};
+AssignExtras ScanAssignExtras(const AssignWords& words);
+
+// An assign line's extras, each noted once per line under the object's name
+// (offsets of LINEASSIGN lines only). Returns true when the line gives a
+// spring, a diaphragm or an opening: a line without a section that is
+// still not passed over.
+bool NoteAssignExtras(Building& building, const AssignExtras& extras, const AssignWords& words, std::int32_t line);
+inline bool NoteAssignExtras(Building& building, const AssignWords& words, std::int32_t line) {
+  return NoteAssignExtras(building, ScanAssignExtras(words), words, line);
+}
 
 // A key and value of a POINTSPRING line: when the key is UX, UY, UZ, RX, RY
 // or RZ, its stiffness in `stiffness` (in the file's units). A value that is

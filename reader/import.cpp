@@ -1,5 +1,7 @@
 #include "reader/import.h"
 
+#include <thread>
+
 #include "reader/linker.h"
 #include "reader/modern/newer_layout.h"
 #include "reader/sections.h"
@@ -13,8 +15,8 @@ namespace {
 
 constexpr std::string_view kStoriesHeader = "$ STORIES - IN SEQUENCE FROM TOP";
 
-void ReadVersion9Layout(const Lines& lines, Linker& link) {
-  version9::Reader r(lines, link);
+void ReadVersion9Layout(const Lines& lines, Linker& link, bool ahead) {
+  version9::Reader r(lines, link, ahead);
   ReadSectionsInOrder(r);
 }
 
@@ -63,7 +65,10 @@ std::int32_t UnitsLine(const Lines& lines) {
 
 }  // namespace
 
-Building ImportModel(const Lines& lines, LogSink& log) {
+// Splitting ahead pays for its thread from about this many lines on.
+constexpr size_t kLinesWorthAThread = 20000;
+
+Building ImportModel(const Lines& lines, LogSink& log, int threads) {
   log.Append("导入ETABS模型");
   FileUnits units;
   try {
@@ -77,7 +82,9 @@ Building ImportModel(const Lines& lines, LogSink& log) {
     if (newer) {
       ReadNewerLayout(lines, link, units);
     } else {
-      ReadVersion9Layout(lines, link);
+      const bool ahead = threads > 1 || (threads == 0 && std::thread::hardware_concurrency() > 1 &&
+                                         lines.size() >= kLinesWorthAThread);
+      ReadVersion9Layout(lines, link, ahead);
     }
   } catch (const Error& error) {
     throw WithPlace(error, lines, link.currentLine());

@@ -10,6 +10,9 @@ namespace corvane {
 // version 9, or 2013 and later), appending one progress line per section to
 // `log`, and converts it into kN and m. Throws Error at the first fault in
 // the file; the log then holds the lines of the sections read before it.
-Building ImportModel(const Lines& lines, LogSink& log);
+// `threads`: 1 reads on this thread alone, more lets a second thread split
+// the long tables' lines ahead, 0 chooses by the machine and the file's
+// size. The building is the same whichever.
+Building ImportModel(const Lines& lines, LogSink& log, int threads = 0);
 
 }  // namespace corvane

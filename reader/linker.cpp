@@ -616,6 +616,8 @@ void Linker::AddShellPatternLoad(const ParsedObjectLoad& load) {
 
 // The pattern a load names (in quotes or not), or kNone.
 std::int32_t Linker::LoadPatternOf(std::string_view quoted) const {
+  // Most names hold no blank or quote: looked up as they stand.
+  if (quoted.find_first_of(" \"") == std::string_view::npos) return Found(loadPatterns_.Last(quoted));
   return Found(loadPatterns_.Last(StripQuotes(quoted)));
 }
 

@@ -40,6 +40,7 @@ void ReplayFolder(const std::string& folder, const std::map<std::string, Expecte
     const fuzzing::Outcome outcome = fuzzing::ConvertInMemory(bytes);
     EXPECT_EQ(outcome.import_error, it->second.import_error);
     EXPECT_EQ(outcome.export_error, it->second.export_error);
+    EXPECT_EQ(outcome.read_ahead_difference, "");
     if (!fuzzing::MayHoldChinese(bytes)) {
       for (std::string_view line : outcome.english) EXPECT_FALSE(HasCjkCharacter(line)) << line;
       EXPECT_FALSE(HasCjkCharacter(outcome.english_report));

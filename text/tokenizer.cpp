@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 
 namespace corvane {
 namespace {
@@ -33,6 +34,12 @@ void Scanner::EmptyWords(int last) {
   const int top = last < filled_ ? last : filled_;
   for (int k = 1; k <= top; ++k) Tokens[static_cast<size_t>(k)].clear();
   if (last >= filled_) filled_ = 0;
+}
+
+void Scanner::SetWords(const std::string_view* words, int count) {
+  for (int k = 1; k <= count; ++k) Tokens[static_cast<size_t>(k)].assign(words[k]);
+  for (int k = count + 1; k <= filled_; ++k) Tokens[static_cast<size_t>(k)].clear();
+  filled_ = count;
 }
 
 namespace {
@@ -120,12 +127,16 @@ void AssignStripped(std::string& word, std::string_view text) {
 
 }  // namespace
 
-void Scanner::SplitLine(std::string_view line, int last) {
-  constexpr int kMaxBoundaries = 40;
-  // Positions count from 1; position 0 looks at the first character again,
-  // so a leading blank records 0 and never 1. A blank at position i is
-  // recorded unless the last boundary recorded is i - 1.
-  size_t boundary[kMaxBoundaries + 1];
+namespace {
+
+constexpr int kMaxBoundaries = 40;
+
+// The word boundaries of a line: positions count from 1; position 0 looks
+// at the first character again, so a leading blank records 0 and never 1.
+// A blank at position i is recorded unless the last boundary recorded is
+// i - 1; the end of the line (n + 1) closes the last word. boundary[1] on
+// are written; returns how many.
+int Boundaries(std::string_view line, size_t (&boundary)[kMaxBoundaries + 1]) {
   int count = 0;
   const size_t n = line.size();
   const char* text = line.data();
@@ -146,15 +157,42 @@ void Scanner::SplitLine(std::string_view line, int last) {
     if (text[start] == ' ') blank_at(start + 1);
   }
   if (count < kMaxBoundaries) boundary[++count] = n + 1;
-  // Word m runs from boundary m + 1 to the position before boundary m + 2.
-  // Every word up to 30 that the line does not reach is emptied.
+  return count;
+}
+
+// Word m (from 1) of a line cut at these boundaries: it runs from boundary
+// m + 1 to the position before boundary m + 2. Empty when they cross.
+std::string_view WordText(std::string_view line, const size_t (&boundary)[kMaxBoundaries + 1], int m) {
+  const size_t from = boundary[m + 1];    // 1-based, inclusive
+  const size_t to = boundary[m + 2] - 1;  // 1-based, inclusive
+  if (from >= 1 && to >= from) return line.substr(from - 1, to - from + 1);
+  return {};
+}
+
+bool HasBlankOrQuote(std::string_view text) {
+  std::uint64_t special = 0;
+  const size_t n = text.size();
+  if (n <= 8) return (BlankBits(Chunk(text.data(), n)) | QuoteBits(Chunk(text.data(), n))) != 0;
+  for (size_t at = 0; at + 8 <= n; at += 8) {
+    const std::uint64_t chars = Chunk(text.data() + at, 8);
+    special |= BlankBits(chars) | QuoteBits(chars);
+  }
+  const std::uint64_t last = Chunk(text.data() + n - 8, 8);
+  return (special | BlankBits(last) | QuoteBits(last)) != 0;
+}
+
+}  // namespace
+
+void Scanner::SplitLine(std::string_view line, int last) {
+  size_t boundary[kMaxBoundaries + 1];
+  const int count = Boundaries(line, boundary);
+  // Every word up to `last` that the line does not reach is emptied.
   int written = 0;
   for (int m = 1; m + 2 <= count; ++m) {
-    const size_t from = boundary[m + 1];    // 1-based, inclusive
-    const size_t to = boundary[m + 2] - 1;  // 1-based, inclusive
     std::string& word = Tokens[static_cast<size_t>(m)];
-    if (from >= 1 && to >= from) {
-      AssignStripped(word, line.substr(from - 1, to - from + 1));
+    const std::string_view text = WordText(line, boundary, m);
+    if (!text.empty()) {
+      AssignStripped(word, text);
     } else {
       word.clear();
     }
@@ -163,6 +201,31 @@ void Scanner::SplitLine(std::string_view line, int last) {
   const int top = filled_ < last ? filled_ : last;
   for (int k = written + 1; k <= top; ++k) Tokens[static_cast<size_t>(k)].clear();
   filled_ = filled_ > last ? std::max(filled_, written) : written;
+}
+
+int SplitWordViews(std::string_view line, std::string_view* words, std::deque<std::string>& spill) {
+  size_t boundary[kMaxBoundaries + 1];
+  const int count = Boundaries(line, boundary);
+  int written = 0;
+  for (int m = 1; m + 2 <= count; ++m) {
+    std::string_view text = WordText(line, boundary, m);
+    // As AssignStripped: up to two blanks and a quote before the text, a
+    // quote after it; what is left is the word unless it holds more.
+    size_t from = 0, to = text.size();
+    from += static_cast<size_t>(from < to && text[from] == ' ');
+    from += static_cast<size_t>(from < to && text[from] == ' ');
+    from += static_cast<size_t>(from < to && text[from] == '"');
+    to -= static_cast<size_t>(from < to && text[to - 1] == '"');
+    text = text.substr(from, to - from);
+    if (HasBlankOrQuote(text)) {
+      std::string& stripped = spill.emplace_back();
+      AppendStripped(stripped, text);
+      text = stripped;
+    }
+    words[m] = text;
+    written = m;
+  }
+  return written;
 }
 
 void Scanner::FindSection(const Lines& lines, std::string_view header) {

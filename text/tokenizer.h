@@ -4,6 +4,7 @@
 // of blanks and leading blanks) is part of the file format they read.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,12 @@ std::string StripQuotes(std::string_view text);
 // that begin with '$' and the blank ones (nothing but characters up to the
 // blank), in order.
 std::vector<size_t> SectionMarks(const Lines& lines);
+
+// The words Scanner::SplitLine(line, 40) writes, as views, words[1] on:
+// into the line where a word is a piece of it, into a string added to
+// `spill` where blanks or quotes had to be taken out of its middle. Returns
+// how many words the line has; `words` must have room for 39.
+int SplitWordViews(std::string_view line, std::string_view* words, std::deque<std::string>& spill);
 
 struct Scanner {
   // Word k of the last line split is Tokens[k]; index 0 is never written.
@@ -50,6 +57,10 @@ struct Scanner {
 
   // Empties words 1 to `last`.
   void EmptyWords(int last);
+
+  // Words 1 to `count` become words[1] to words[count], every word after
+  // them empty: the state a split leaves with these as its words.
+  void SetWords(const std::string_view* words, int count);
 
   const std::string& Word(int k) const { return Tokens[static_cast<size_t>(k)]; }
   // Every word after this one is empty.

@@ -4,10 +4,27 @@
 #include "reader/version9/reader.h"
 
 namespace corvane::version9 {
-namespace {
 
-bool IsReleaseI(std::string_view word) { return word == "TI" || word == "M2I" || word == "M3I"; }
-bool IsReleaseJ(std::string_view word) { return word == "M3J" || word == "M2J" || word == "TJ"; }
+Reader::Reader(const Lines& fileLines, Linker& linker, bool ahead)
+    : lines(fileLines), link(linker), marks(SectionMarks(fileLines)) {
+  if (!ahead) return;
+  static constexpr std::pair<std::string_view, TableKind> kTables[] = {{kPointAssigns, TableKind::kSupports},
+                                                                      {kLineAssigns, TableKind::kMemberAssigns},
+                                                                      {kLineLoads, TableKind::kLoads},
+                                                                      {kAreaAssigns, TableKind::kAssigns},
+                                                                      {kAreaLoads, TableKind::kLoads}};
+  std::vector<LinesAhead::Range> ranges;
+  Scanner finder;
+  for (const auto& [header, kind] : kTables) {
+    finder.FindSection(lines, header, marks);
+    // Lines 1 to L of the section as its reader takes them.
+    if (finder.SecEnd - finder.SecHead - 1 > 0)
+      ranges.push_back({static_cast<size_t>(finder.SecHead) + 1, static_cast<size_t>(finder.SecEnd), kind});
+  }
+  ahead_ = std::make_unique<LinesAhead>(lines, ranges);
+}
+
+namespace {
 
 // UNIFF load lines: object (word 2), story (word 3), DEAD or LIVE at word 9,
 // the value at word 11.
@@ -20,7 +37,9 @@ void ReadUniformLoads(Reader& r, std::string_view header, Reserve reserve, Add a
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
     NoteLoad(r.link.building(), r.Word(2), r.LineNumber(i));
-    addInPattern(ParseObjectLoad(r.Keywords(i), r.Word(2), r.Word(3), r.LineNumber(i)));
+    const LoadWords& load = r.Prepared(TableKind::kLoads, i).load;
+    addInPattern(ParsedObjectLoad{r.LineNumber(i), r.Word(2), r.Word(3), load.type, load.direction, load.pattern,
+                                  load.value, {}});
     if (r.Word(5) != "UNIFF") continue;
     const bool dead = r.Word(9) == "DEAD", live = r.Word(9) == "LIVE";
     if (!dead && !live) continue;
@@ -33,12 +52,13 @@ void ReadUniformLoads(Reader& r, std::string_view header, Reserve reserve, Add a
 // A member has "SECTION" at word 4: line (word 2), story (word 3), section
 // (word 5), the angle when word 6 is ANG, and the release words anywhere.
 void ReadLineAssigns(Reader& r) {
-  const std::int32_t L = r.Find("$ LINE ASSIGNS") - 1;
+  const std::int32_t L = r.Find(kLineAssigns) - 1;
   CheckTableSize(static_cast<long long>(L) + 1, sizeof(Member));
   r.link.ReserveMembers(L);
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
-    NoteAssignExtras(r.link.building(), {nullptr, &r.scan}, r.LineNumber(i));
+    const PreparedLine& prepared = r.Prepared(TableKind::kMemberAssigns, i);
+    NoteAssignExtras(r.link.building(), prepared.extras, r.Assign(), r.LineNumber(i));
     if (r.Word(4) != "SECTION") {
       r.link.NoteSkipped(r.Word(2), r.LineNumber(i));
       continue;
@@ -52,22 +72,17 @@ void ReadLineAssigns(Reader& r) {
       member.hasAngle = true;
       member.angle = ReadReal(r.Word(7));
     }
-    // Words after the last one are empty and release nothing.
-    const int words = std::min(40, r.scan.LastWord());
-    for (int w = 1; w <= words; ++w) {
-      const std::string_view word = r.Word(w);
-      if (IsReleaseI(word)) member.releasedI = true;
-      if (IsReleaseJ(word)) member.releasedJ = true;
-      // What is released: the words after the section's name only.
-      if (w > 5) TakeReleaseWord(word, member.releasesI, member.releasesJ);
-    }
+    member.releasedI = prepared.ends.releasedI;
+    member.releasedJ = prepared.ends.releasedJ;
+    member.releasesI = prepared.ends.releasesI;
+    member.releasesJ = prepared.ends.releasesJ;
     r.link.AddMember(member);
   }
   r.link.EndMembers();
 }
 
 void ReadLineLoads(Reader& r) {
-  ReadUniformLoads(r, "$ LINE OBJECT LOADS", [&](size_t lines) { r.link.ReserveMemberLoads(lines); },
+  ReadUniformLoads(r, kLineLoads, [&](size_t lines) { r.link.ReserveMemberLoads(lines); },
                    [&](const ParsedLoad& load) { r.link.AddMemberLoad(load); },
                    [&](const ParsedObjectLoad& load) { r.link.AddMemberPatternLoad(load); });
   r.link.EndMemberLoads();
@@ -77,12 +92,13 @@ void ReadLineLoads(Reader& r) {
 // (word 5). DIAPH anywhere after the story puts the area's corners on that
 // level in the diaphragm named after it.
 void ReadAreaAssigns(Reader& r) {
-  const std::int32_t L = r.Find("$ AREA ASSIGNS") - 1;
+  const std::int32_t L = r.Find(kAreaAssigns) - 1;
   CheckTableSize(static_cast<long long>(L) + 1, sizeof(Shell));
   r.link.ReserveShells(L);
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
-    const bool extras = NoteAssignExtras(r.link.building(), {nullptr, &r.scan}, r.LineNumber(i));
+    const AssignExtras& found = r.Prepared(TableKind::kAssigns, i).extras;
+    const bool extras = NoteAssignExtras(r.link.building(), found, r.Assign(), r.LineNumber(i));
     if (const std::string_view diaphragm = WordAfter(r, "DIAPH", 4, 40); !diaphragm.empty())
       r.link.AddAreaDiaphragm({r.LineNumber(i), r.Word(2), r.Word(3), diaphragm});
     if (r.Word(4) != "SECTION") {
@@ -141,7 +157,7 @@ void ReadLoadDefinitions(Reader& r) {
 }
 
 void ReadAreaLoads(Reader& r) {
-  ReadUniformLoads(r, "$ AREA OBJECT LOADS", [&](size_t lines) { r.link.ReserveShellLoads(lines); },
+  ReadUniformLoads(r, kAreaLoads, [&](size_t lines) { r.link.ReserveShellLoads(lines); },
                    [&](const ParsedLoad& load) { r.link.AddShellLoad(load); },
                    [&](const ParsedObjectLoad& load) { r.link.AddShellPatternLoad(load); });
   r.link.EndShellLoads();

@@ -77,30 +77,26 @@ std::string_view WordAfter(const Reader& r, std::string_view key, int from, int 
 void ReadSupports(Reader& r) {
   ReadSpringProperties(r);
   ReadDiaphragms(r);
-  const std::int32_t L = r.Find("$ POINT ASSIGNS") - 1;
+  const std::int32_t L = r.Find(kPointAssigns) - 1;
   CheckTableSize(static_cast<long long>(L) + 1, sizeof(Support));
-  static constexpr std::string_view kFreedoms[] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
   for (std::int32_t i = 1; i <= L; ++i) {
     r.Split(i);
-    NoteAssignExtras(r.link.building(), {nullptr, &r.scan}, r.LineNumber(i));
+    const PreparedLine& prepared = r.Prepared(TableKind::kSupports, i);
+    NoteAssignExtras(r.link.building(), prepared.extras, r.Assign(), r.LineNumber(i));
     // A spring: SPRINGPROP anywhere after the point (word 2) and the story
     // (word 3), the property's name after it.
-    for (int k = 4; k < 30; ++k) {
-      if (r.Word(k) != "SPRINGPROP") continue;
-      r.link.AddSpring({r.LineNumber(i), r.Word(2), r.Word(3), r.Word(k + 1)});
-      break;
-    }
+    const PointAssignWords& point = prepared.point;
+    if (point.springAt > 0)
+      r.link.AddSpring({r.LineNumber(i), r.Word(2), r.Word(3), r.Word(point.springAt + 1)});
     // A diaphragm: DIAPH after the point and the story, its name after it.
-    if (const std::string_view diaphragm = WordAfter(r, "DIAPH", 4, 30); !diaphragm.empty())
-      r.link.AddPointDiaphragm({r.LineNumber(i), r.Word(2), r.Word(3), diaphragm});
+    if (!point.diaphragm.empty())
+      r.link.AddPointDiaphragm({r.LineNumber(i), r.Word(2), r.Word(3), point.diaphragm});
     if (r.Word(4) != "RESTRAINT") continue;
     ParsedSupport support;
     support.line = r.LineNumber(i);
     support.pointName = r.Word(2);
     support.storyName = r.Word(3);
-    for (int k = 1; k <= 30; ++k)
-      for (size_t f = 0; f < 6; ++f)
-        if (r.Word(k) == kFreedoms[f]) support.restrained[f] = true;
+    support.restrained = point.restrained;
     r.link.AddSupport(support);
   }
   r.link.EndSupports();

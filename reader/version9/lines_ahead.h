@@ -1,0 +1,156 @@
+#pragma once
+// Reading the long tables of a version 9 file on two threads. The member
+// and shell assigns and their loads hold most lines of a large file and are
+// read line by line in a known order: a second thread splits their lines
+// into words and reads what each line says on its own (its extras, its
+// member's releases, its load's keywords), while the first links the lines
+// before into the building. It works a few chunks of lines ahead and
+// refills each as the reader leaves it, so a whole table is never held.
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "reader/extras.h"
+#include "reader/load_lines.h"
+#include "text/keywords.h"
+#include "text/lines.h"
+
+namespace corvane::version9 {
+
+// The sections read ahead, in the order they are read.
+inline constexpr std::string_view kPointAssigns = "$ POINT ASSIGNS", kLineAssigns = "$ LINE ASSIGNS", kLineLoads = "$ LINE OBJECT LOADS",
+                                  kAreaAssigns = "$ AREA ASSIGNS", kAreaLoads = "$ AREA OBJECT LOADS";
+
+// How a section's lines are split and read. Supports' lines are split as
+// Scanner::SplitLine(line) splits them (words up to 30 emptied first),
+// from a scanner that holds no word after 30 at the section's start; the
+// others' as SplitLine(line, 40).
+enum class TableKind { kSupports, kAssigns, kMemberAssigns, kLoads };
+
+// A member's end releases as the words of its assign line give them.
+struct MemberEnds {
+  bool releasedI = false, releasedJ = false;
+  EndReleases releasesI{}, releasesJ{};
+};
+
+// What a point assign says of its joint: the word SPRINGPROP is at (0 for
+// none) among words 4 to 29, its diaphragm, the freedoms it restrains.
+struct PointAssignWords {
+  int springAt = 0;
+  std::string_view diaphragm;
+  Freedoms restrained{};
+};
+
+// The words of a load line by keyword; its object and story are words 2
+// and 3.
+struct LoadWords {
+  std::string_view type, direction, pattern, value;
+};
+
+// What a line of one of these sections says on its own, before any name is
+// resolved. Views into the line or into the words it was split into.
+struct PreparedLine {
+  AssignExtras extras;      // assigns and supports
+  MemberEnds ends;          // member assigns
+  PointAssignWords point;   // supports
+  LoadWords load;           // loads
+};
+
+// A line's words as Scanner::SplitLine(line, 40) leaves them: words[1] to
+// words[count]; every word after them is empty.
+struct SplitWords {
+  const std::string_view* words = nullptr;
+  int count = 0;
+  // As the notes of an assign line read them: word k is words[k + 1].
+  AssignWords Assign() const { return {nullptr, nullptr, words, count}; }
+  std::string_view Word(int k) const { return k >= 1 && k <= count ? words[k] : std::string_view(); }
+};
+
+// The word after the first `key` among words `from` to `last` - 1 (the one
+// after that when a run of blanks left it empty), or "" when the key is
+// absent: words up to `last` only.
+std::string_view WordAfter(const SplitWords& words, std::string_view key, int from, int last);
+
+// What a line of a section of this kind says, its text and its words given;
+// `keywords` holds room for its words by keyword.
+void PrepareLine(TableKind kind, std::string_view text, const SplitWords& words, KeywordLine& keywords,
+                 PreparedLine& prepared);
+
+class LinesAhead {
+ public:
+  // Lines first to last - 1 of `lines`, of one kind.
+  struct Range {
+    size_t first = 0, last = 0;
+    TableKind kind = TableKind::kAssigns;
+  };
+
+  // Starts reading the lines of the ranges, in the order given. `lines`
+  // must outlive this.
+  LinesAhead(const Lines& lines, const std::vector<Range>& ranges);
+  ~LinesAhead();
+  LinesAhead(const LinesAhead&) = delete;
+  LinesAhead& operator=(const LinesAhead&) = delete;
+
+  // Line `index` (from 0) when it is the next line read ahead: its words
+  // and what it says, valid until the call after next (the line taken last
+  // stays valid through a call that takes another or gives up). False for
+  // any other line, and from then on for every line: the reader reads the
+  // rest itself.
+  bool Take(size_t index, SplitWords& words, const PreparedLine*& prepared);
+
+ private:
+  static constexpr size_t kChunkLines = 2048;
+  // The reader holds the chunk it reads and the one before (the words of
+  // the line before stay valid), so the thread works up to two ahead.
+  static constexpr size_t kRing = 4;
+  struct Chunk {
+    size_t firstLine = 0, lineCount = 0;
+    // Each line's slot 0 (empty) and words, one line after the other;
+    // starts[l] is where line l's slot 0 is, starts[lineCount] the end.
+    std::vector<std::string_view> words;
+    std::vector<std::uint32_t> starts;
+    std::vector<PreparedLine> prepared;
+    std::deque<std::string> spill;
+  };
+  struct Piece {
+    size_t first = 0, last = 0;
+    TableKind kind = TableKind::kAssigns;
+    bool opensRange = false;
+  };
+
+  void Produce();
+  void Fill(Chunk& chunk, const Piece& piece, KeywordLine& keywords);
+  // The words of a supports line, `count` split from it, with the words
+  // after 30 that the lines before it leave; returns the last word.
+  int CarryOver(std::string_view* words, int count);
+  void Stop();
+
+  const Lines& lines_;
+  std::vector<Piece> pieces_;  // one per chunk
+  std::array<Chunk, kRing> ring_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  size_t produced_ = 0;  // chunks filled (guarded by mutex_)
+  size_t released_ = 0;  // chunks the reader has left (guarded by mutex_)
+  bool stop_ = false;    // (guarded by mutex_)
+  bool failed_ = false;  // (guarded by mutex_)
+  // The splitting thread's side: words 31 on that supports lines leave for
+  // the lines after them, and the last word that may hold text.
+  std::array<std::string_view, 41> carried_{};
+  int filled_ = 0;
+  // The reader's side.
+  bool givenUp_ = false;
+  size_t current_ = 0;  // the chunk read now
+  bool holding_ = false;
+  size_t nextLine_ = 0;  // within chunk current_
+  std::thread thread_;
+};
+
+}  // namespace corvane::version9

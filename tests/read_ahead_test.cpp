@@ -1,0 +1,138 @@
+// A version 9 file's long tables (supports, member and shell assigns, their
+// loads) are read ahead on a second thread; the import must be the same as
+// on one thread: the building, its log, the message of a file it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bench/tower.h"
+#include "reader/import.h"
+#include "text/error.h"
+#include "tests/test_support.h"
+#include "writer/export.h"
+
+namespace corvane::testing {
+namespace {
+
+struct Imported {
+  std::string error;
+  Lines log;  // the import's, then the streams' (the warnings of what they leave out)
+  Lines legacy, current;
+};
+
+Imported ImportWith(const std::string& text, int threads) {
+  Imported imported;
+  MemoryLog log;
+  try {
+    const Building building = ImportModel(SplitIntoLines(text), log, threads);
+    imported.legacy = BuildStream(building, log, 1);
+    for (const Warning& warning : StreamWarnings(building)) log.Append(WarningLine(warning));
+    StreamOptions current;
+    current.elements = ElementSet::kCurrent;
+    imported.current = BuildStream(building, current, log);
+    imported.log = log.lines;
+  } catch (const Error& error) {
+    imported.error = error.what();
+    imported.log = log.lines;
+  }
+  return imported;
+}
+
+std::string TowerOf(int stories, int bays, bool quirks) {
+  bench::TowerSize size;
+  size.stories = stories;
+  size.bays_x = size.bays_y = bays;
+  size.quirks = quirks;
+  return bench::TowerText(size);
+}
+
+// The text with `lines` (each ending in CR LF) put right after the header.
+std::string WithAfter(std::string text, std::string_view header, const std::string& lines) {
+  const size_t at = text.find(std::string(header) + "\r\n");
+  EXPECT_NE(at, std::string::npos) << header;
+  return text.insert(at + header.size() + 2, lines);
+}
+
+std::string Repeated(const std::string& line, int times) {
+  std::string lines;
+  for (int k = 0; k < times; ++k) lines += line + "\r\n";
+  return lines;
+}
+
+// A line of `count` words: the keyword, a point and a story, then words
+// numbered from 4, the ones at `at` replaced.
+std::string LongPointAssign(int count, const std::vector<std::pair<int, std::string>>& at) {
+  std::string line = "  POINTASSIGN  \"1\"  \"STORY1\"";
+  for (int w = 4; w <= count; ++w) {
+    std::string word = "W" + std::to_string(w);
+    for (const auto& [k, text] : at)
+      if (k == w) word = text;
+    line += " " + word;
+  }
+  return line;
+}
+
+TEST(ReadAhead, SameImportAsOnOneThread) {
+  const std::string tower = TowerOf(6, 8, false);
+  // Lines of more than 30 words leave their words after 30 to the supports'
+  // lines after them (and SPRINGPROP there gives each a spring warning); a
+  // chunk of lines read ahead ends within them.
+  const std::string longSupports =
+      Repeated("  POINTASSIGN  \"2\"  \"STORY1\"  DIAPH \"D1\"", 1020) +
+      LongPointAssign(36, {{32, "SPRINGPROP"}, {33, "\"S\"P1\""}, {34, "DIAPH"}}) + "\r\n" +
+      Repeated("  POINTASSIGN  \"3\"  \"STORY2\"  RESTRAINT \"UX UY\"", 10) + LongPointAssign(34, {}) + "\r\n" +
+      Repeated("  POINTASSIGN  \"4\"  \"STORY2\"", 1100);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a tower: each table several chunks long", tower},
+      {"names defined twice, members and shells without lines or areas", TowerOf(5, 3, true)},
+      {"supports of more than 30 words", WithAfter(tower, "$ POINT ASSIGNS", longSupports)},
+      {"words after 30 held before the supports: the scanner reads every line",
+       WithAfter(WithAfter(tower, "$ DIAPHRAGM NAMES", "  DIAPHRAGM \"D9\" TYPE RIGID" + Repeated(" X", 33)),
+                 "$ POINT ASSIGNS", longSupports)},
+      {"quotes and blanks within words",
+       WithAfter(tower, "$ LINE ASSIGNS",
+                 Repeated("  LINEASSIGN  \"B1\"  \"STORY1\"  SECTION \"W\"14X22\"  ANG  0  RELEASE \"TI M2I\"", 1500))},
+      {"a refused angle after two chunks of members",
+       WithAfter(tower, "$ LINE ASSIGNS",
+                 Repeated("  LINEASSIGN  \"B1\"  \"STORY1\"  SECTION \"BOX500\"  ANG  0", 2100) +
+                     "  LINEASSIGN  \"B2\"  \"STORY1\"  SECTION \"BOX500\"  ANG  1..5\r\n")},
+      {"a refused value of a load after a chunk of loads",
+       WithAfter(tower, "$ LINE OBJECT LOADS",
+                 Repeated("  LINELOAD  \"B1\"  \"STORY6\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL 1", 1500) +
+                     "  LINELOAD  \"B1\"  \"STORY6\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL 1e\r\n")},
+      {"the member assigns' header twice", WithAfter(tower, "$ AREA ASSIGNS", "$ LINE ASSIGNS\r\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Imported one = ImportWith(c.text, 1);
+    const Imported ahead = ImportWith(c.text, 2);
+    EXPECT_EQ(ahead.error, one.error);
+    EXPECT_EQ(ahead.log.Text(), one.log.Text());
+    EXPECT_EQ(ahead.legacy.Text(), one.legacy.Text());
+    EXPECT_EQ(ahead.current.Text(), one.current.Text());
+    EXPECT_EQ(ImportWith(c.text, 0).log.Text(), one.log.Text());
+  }
+}
+
+// The cases above are what they say: the long supports give springs to the
+// lines after them, and the refused lines stop the import.
+TEST(ReadAhead, TheCasesHoldWhatTheySay) {
+  const std::string tower = TowerOf(6, 8, false);
+  const Imported springs = ImportWith(
+      WithAfter(tower, "$ POINT ASSIGNS",
+                LongPointAssign(36, {{32, "SPRINGPROP"}}) + "\r\n" + Repeated("  POINTASSIGN  \"4\"  \"STORY2\"", 3)),
+      2);
+  EXPECT_NE(springs.log.Text().find("个弹簧支座没有输出 (1 第 436 行, 4 第 437 行, 4 第 438 行"), std::string::npos) << springs.log.Text();
+  const Imported refused = ImportWith(
+      WithAfter(tower, "$ LINE ASSIGNS",
+                Repeated("  LINEASSIGN  \"B1\"  \"STORY1\"  SECTION \"BOX500\"  ANG  0", 2100) +
+                    "  LINEASSIGN  \"B2\"  \"STORY1\"  SECTION \"BOX500\"  ANG  1..5\r\n"),
+      2);
+  EXPECT_NE(refused.error.find("'1..5' is not a valid floating point value"), std::string::npos) << refused.error;
+}
+
+}  // namespace
+}  // namespace corvane::testing
