@@ -245,7 +245,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (SameFile(input, output)) throw errors::OutputIsInput(output);
     if (!command.report.empty() && (SameFile(command.report, input) || SameFile(command.report, output)))
       throw errors::OutputIsInput(command.report);
-    building = ImportModel(LoadLines(input), log, command.options.threads);
+    building = ImportModel(LoadLines(input, command.options.threads), log, command.options.threads);
     report.building = &*building;
     report.streamWarnings = ExportAnsys(*building, output, command.options, log);
     if (command.strict && (!building->warnings.empty() || !report.streamWarnings.empty())) status = 3;

@@ -134,5 +134,39 @@ TEST(ReadAhead, TheCasesHoldWhatTheySay) {
   EXPECT_NE(refused.error.find("'1..5' is not a valid floating point value"), std::string::npos) << refused.error;
 }
 
+class LoadLinesOnTwoThreads : public TestFolder {};
+
+// A large file's line ends are found on a second thread as the file is read
+// in pieces of 1 MiB; the lines are those of the text split on one.
+TEST_F(LoadLinesOnTwoThreads, SameLinesAsOnOne) {
+  constexpr size_t kPiece = size_t{1} << 20;
+  // Lines of 99 characters and CR LF up to `length` bytes, then `tail`.
+  const auto text = [](size_t length, const std::string& tail) {
+    std::string bytes;
+    while (bytes.size() + 101 <= length) bytes += std::string(99, 'x') + "\r\n";
+    bytes += std::string(length - bytes.size(), 'y');
+    return bytes + tail;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"CR LF split between two pieces", text(kPiece - 1, "\r\n" + text(kPiece, "\r\n"))},
+      {"a lone CR at a piece's end", text(kPiece - 1, "\r" + text(kPiece, "\r\n"))},
+      {"LF only", text(kPiece + 7, "\n\n") + "last"},
+      {"a NUL in the second piece", text(kPiece + 300, std::string("a\0b\r\n", 5)) + text(5000, "")},
+      {"no break at the end", text(3 * kPiece, "end")},
+      {"nothing", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("file.txt", c.bytes);
+    const Lines one = LoadLines(Path("file.txt"), 1);
+    EXPECT_TRUE(LoadLines(Path("file.txt"), 2) == one);
+    EXPECT_TRUE(SplitIntoLines(c.bytes.substr(0, c.bytes.find('\0'))) == one);
+  }
+  EXPECT_THROW(LoadLines(Path("missing.txt"), 2), Error);
+}
+
 }  // namespace
 }  // namespace corvane::testing

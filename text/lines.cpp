@@ -4,11 +4,17 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "text/error.h"
 
@@ -19,6 +25,9 @@ namespace fs = std::filesystem;
 // not fit: at most as many lines as a list of one text object per line
 // would hold in 1 GiB.
 constexpr size_t kMaxListBytes = size_t{1} << 30;
+
+// A file of this many bytes or more is read on two threads.
+constexpr std::uintmax_t kLargeFile = std::uintmax_t{4} << 20;
 
 namespace {
 
@@ -95,12 +104,16 @@ namespace {
 // Reads a whole file into a text, in pieces of 1 MiB at most; `piece` sees
 // each piece just read, with its place in the text, while it is still in
 // the processor's cache.
-template <class Piece>
-std::string ReadWhole(const std::string& path, Piece piece) {
+// `settle` is called before the text may move (a file that grows as it is
+// read): no piece handed out before stays valid.
+template <class Piece, class Settle = void (*)()>
+std::string ReadWhole(const std::string& path, Piece piece, Settle settle = [] {}) {
   std::error_code ec;
   if (fs::is_directory(PathOf(path), ec)) throw errors::CannotOpen(path, SystemReason(EISDIR));
   std::FILE* file = OpenFile(path, "rb");
   if (!file) throw errors::CannotOpen(path, SystemReason(errno));
+  // Closed however the reading ends.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(file, std::fclose);
   std::string bytes;
   // Room for the size the file has now; a file that grows, or one that
   // tells no size, gets more as it comes.
@@ -115,6 +128,7 @@ std::string ReadWhole(const std::string& path, Piece piece) {
     piece(used, std::string_view(bytes.data() + used, got));
     used += got;
   }
+  settle();
   if (used < bytes.size()) {
     bytes.resize(used);  // shorter than it said
   } else {
@@ -125,10 +139,7 @@ std::string ReadWhole(const std::string& path, Piece piece) {
       piece(bytes.size() - got, std::string_view(bytes.data() + bytes.size() - got, got));
     }
   }
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) throw errors::CannotOpen(path, SystemReason(error));
+  if (std::ferror(file) != 0) throw errors::CannotOpen(path, SystemReason(errno));
   return bytes;
 }
 
@@ -144,6 +155,7 @@ class LineEnds {
     if (const void* nul = std::memchr(piece.data(), '\0', piece.size())) {
       piece = piece.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - piece.data()));
       ended_ = true;
+      nul_ = offset + piece.size();
     }
     if (piece.empty()) return;
     if (cr_last_) {  // the break before ends in CR: CR LF, or a lone CR
@@ -181,6 +193,8 @@ class LineEnds {
     }
   }
   bool AllCrLf() const { return crlf_; }
+  // Where the first NUL is, std::string::npos when there is none.
+  size_t FirstNul() const { return nul_; }
 
  private:
   void Add(size_t end) {
@@ -192,6 +206,66 @@ class LineEnds {
   bool text_after_break_ = false;
   bool crlf_ = true;
   bool ended_ = false;
+  size_t nul_ = std::string::npos;
+};
+
+// Hands pieces to a LineEnds on a thread of its own, in order, while the
+// file goes on being read. What the LineEnds throws comes out of Finish.
+class LineEndsBehind {
+ public:
+  explicit LineEndsBehind(LineEnds& finder) : finder_(finder), thread_([this] { Run(); }) {}
+  ~LineEndsBehind() { Finish(false); }
+  LineEndsBehind(const LineEndsBehind&) = delete;
+  LineEndsBehind& operator=(const LineEndsBehind&) = delete;
+
+  // Once finished, pieces are done here, at once.
+  void Piece(size_t offset, std::string_view piece) {
+    if (finished_) return finder_.Piece(offset, piece);
+    {
+      std::lock_guard lock(mutex_);
+      pieces_.push_back({offset, piece});
+    }
+    changed_.notify_one();
+  }
+  // Waits until every piece is done; then throws what the LineEnds threw.
+  void Finish(bool rethrow = true) {
+    finished_ = true;
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    if (rethrow && error_) std::rethrow_exception(std::exchange(error_, nullptr));
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::pair<size_t, std::string_view> piece;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return done_ || next_ < pieces_.size(); });
+        if (next_ == pieces_.size()) return;
+        piece = pieces_[next_++];
+      }
+      if (error_) continue;
+      try {
+        finder_.Piece(piece.first, piece.second);
+      } catch (...) {
+        error_ = std::current_exception();
+      }
+    }
+  }
+  LineEnds& finder_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::pair<size_t, std::string_view>> pieces_;  // guarded by mutex_
+  size_t next_ = 0;                                           // guarded by mutex_
+  bool done_ = false;                                         // guarded by mutex_
+  std::exception_ptr error_;  // written by the thread, read once it has ended
+  bool finished_ = false;
+  std::thread thread_;
 };
 
 }  // namespace
@@ -204,11 +278,29 @@ std::string ReadFileBytes(const std::string& path) {
 // list's text: the line ends are found piece by piece as the file is read,
 // and the bytes are kept as they were read. A file of more lines than the
 // limit is refused as soon as the count reaches it.
-Lines LoadLines(const std::string& path) {
+Lines LoadLines(const std::string& path, int threads) {
   Lines lines;
   LineEnds finder(lines.ends_);
-  std::string bytes = ReadWhole(path, [&](size_t offset, std::string_view piece) { finder.Piece(offset, piece); });
-  if (auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
+  std::string bytes;
+  // The line ends of a large file are found on a second thread, each piece
+  // as soon as it is read.
+  std::error_code ec;
+  const auto size = fs::file_size(PathOf(path), ec);
+  const bool behind = threads > 1 || (threads == 0 && std::thread::hardware_concurrency() > 1 && !ec &&
+                                      size >= kLargeFile);
+  if (behind) {
+    LineEndsBehind finding(finder);
+    try {
+      bytes = ReadWhole(path, [&](size_t offset, std::string_view piece) { finding.Piece(offset, piece); },
+                        [&] { finding.Finish(); });
+    } catch (...) {
+      finding.Finish();  // a piece read before the fault may have been refused first
+      throw;
+    }
+  } else {
+    bytes = ReadWhole(path, [&](size_t offset, std::string_view piece) { finder.Piece(offset, piece); });
+  }
+  if (const size_t nul = finder.FirstNul(); nul != std::string::npos) bytes.resize(nul);
   finder.Finish(bytes.size());
   if (!finder.AllCrLf()) return SplitIntoLines(bytes);
   lines.text_ = std::move(bytes);

@@ -122,7 +122,7 @@ class Lines {
   friend bool operator==(const Lines& a, const Lines& b) { return a.ends_ == b.ends_ && a.text_ == b.text_; }
 
  private:
-  friend Lines LoadLines(const std::string& path);
+  friend Lines LoadLines(const std::string& path, int threads);
   std::string text_;
   std::vector<size_t> ends_;  // where each line's text ends in text_
 };
@@ -137,7 +137,10 @@ std::string JoinLines(const Lines& lines);
 
 // Reads a whole file. Throws "Cannot open file ..." with the system's reason.
 std::string ReadFileBytes(const std::string& path);
-Lines LoadLines(const std::string& path);
+// Reads a text file's lines. `threads`: 1 finds the line ends on this
+// thread, more on a second one while the file is read, 0 chooses by the
+// machine and the file's size. The lines are the same whichever.
+Lines LoadLines(const std::string& path, int threads = 0);
 
 // A new file beside the target, written piece by piece, that is renamed
 // over the target only once it is complete, so that a failed save leaves

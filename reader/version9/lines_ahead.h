@@ -143,7 +143,7 @@ class LinesAhead {
   bool failed_ = false;  // (guarded by mutex_)
   // The splitting thread's side: words 31 on that supports lines leave for
   // the lines after them, and the last word that may hold text.
-  std::array<std::string_view, 41> carried_{};
+  std::string_view carried_[41] = {};
   int filled_ = 0;
   // The reader's side.
   bool givenUp_ = false;
