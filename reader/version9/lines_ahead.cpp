@@ -12,16 +12,6 @@ bool IsReleaseJ(std::string_view word) { return word == "M3J" || word == "M2J" |
 
 }  // namespace
 
-std::string_view WordAfter(const SplitWords& words, std::string_view key, int from, int last) {
-  for (int k = from; k < last; ++k) {
-    if (words.Word(k) != key) continue;
-    // A run of blanks after the key may leave an empty word before the value.
-    if (!words.Word(k + 1).empty()) return words.Word(k + 1);
-    return k + 2 <= last ? words.Word(k + 2) : std::string_view();
-  }
-  return {};
-}
-
 void PrepareLine(TableKind kind, std::string_view text, const SplitWords& words, KeywordLine& keywords,
                  PreparedLine& prepared) {
   switch (kind) {

@@ -73,10 +73,21 @@ struct SplitWords {
   std::string_view Word(int k) const { return k >= 1 && k <= count ? words[k] : std::string_view(); }
 };
 
-// The word after the first `key` among words `from` to `last` - 1 (the one
-// after that when a run of blanks left it empty), or "" when the key is
-// absent: words up to `last` only.
-std::string_view WordAfter(const SplitWords& words, std::string_view key, int from, int last);
+// The word after the first `key` from word `from` on (the one after that
+// when a run of blanks left it empty), or "" when the key is absent: words
+// up to `last` only, the ones the line's split emptied first (30 for a
+// split, 40 for a clean split), so that no word of an earlier line is
+// taken. `Words` gives word k as Word(k).
+template <class Words>
+std::string_view WordAfter(const Words& words, std::string_view key, int from, int last) {
+  for (int k = from; k < last; ++k) {
+    if (words.Word(k) != key) continue;
+    // A run of blanks after the key may leave an empty word before the value.
+    if (!words.Word(k + 1).empty()) return words.Word(k + 1);
+    return k + 2 <= last ? std::string_view(words.Word(k + 2)) : std::string_view();
+  }
+  return {};
+}
 
 // What a line of a section of this kind says, its text and its words given;
 // `keywords` holds room for its words by keyword.

@@ -60,16 +60,6 @@ void ReadDiaphragms(Reader& r) {
 
 }  // namespace
 
-std::string_view WordAfter(const Reader& r, std::string_view key, int from, int last) {
-  for (int k = from; k < last; ++k) {
-    if (r.Word(k) != key) continue;
-    // A run of blanks after the key may leave an empty word before the value.
-    if (!r.Word(k + 1).empty()) return r.Word(k + 1);
-    return k + 2 <= last ? std::string_view(r.Word(k + 2)) : std::string_view();
-  }
-  return {};
-}
-
 // A support has "RESTRAINT" at word 4: the point's name (word 2), its story
 // (word 3), and every freedom named among the first 30 words. A spring
 // property assigned to the point (SPRINGPROP) gives a spring, a diaphragm

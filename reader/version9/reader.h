@@ -108,12 +108,6 @@ struct Reader {
   bool pending_ = false;  // the scanner has not taken the words of the line taken last
 };
 
-// The word after the first `key` from word `from` on (the one after that
-// when a run of blanks left it empty), or "" when the key is absent: words
-// up to `last` only, the ones the line's split emptied first (30 for
-// Split, 40 for SplitClean), so that no word of an earlier line is taken.
-std::string_view WordAfter(const Reader& r, std::string_view key, int from, int last);
-
 void ReadStories(Reader& r);
 void ReadMaterials(Reader& r);
 void ReadFrameSections(Reader& r);
