@@ -162,7 +162,7 @@ std::int32_t Linker::ConnectAt(const Point3& p, bool connect, JointIndex::Hint& 
 }
 
 std::int32_t Linker::AssignedJoint(std::string_view pointName, std::string_view storyName, bool& named) {
-  const std::int32_t n = Found(points_.Last(pointName));
+  const std::int32_t n = Found(points_.Last(pointName, assignedPointHint_));
   bool storyFound = false;
   const std::int32_t s = StoryOf(storyName, storyFound);
   named = n != kNone && storyFound;
@@ -174,11 +174,11 @@ std::int32_t Linker::AssignedJoint(std::string_view pointName, std::string_view 
       p.x = building_.points[static_cast<size_t>(n)].x;
       p.y = building_.points[static_cast<size_t>(n)].y;
     }
-    return Found(joints_.Last({p.x, p.y, p.z}));
+    return Found(joints_.Last({p.x, p.y, p.z}, assignedJointHint_));
   }
   if (!named) return kNone;
   const PlanPoint& point = building_.points[static_cast<size_t>(n)];
-  return Found(joints_.Last({point.x, point.y, Level(s, n)}));
+  return Found(joints_.Last({point.x, point.y, Level(s, n)}, assignedJointHint_));
 }
 
 void Linker::SetSpringProperties(std::vector<SpringProperty> properties) {

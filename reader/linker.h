@@ -203,8 +203,8 @@ class Linker {
   LoadIndex memberLoads_, shellLoads_;
   // Where the lookups before found their keys: members, shells and loads
   // come mostly in the order of the objects and joints they name.
-  NameIndex::Hint storyHint_, lineHint_, sectionHint_, areaHint_, propertyHint_;
-  JointIndex::Hint endHints_[2], cornerHints_[4];
+  NameIndex::Hint storyHint_, lineHint_, sectionHint_, areaHint_, propertyHint_, assignedPointHint_;
+  JointIndex::Hint endHints_[2], cornerHints_[4], assignedJointHint_;
   LoadIndex::Hint memberLoadHint_, shellLoadHint_;
   bool memberLoadsIndexed_ = false, shellLoadsIndexed_ = false;
   // The load patterns by name, indexed before the loads that name them.

@@ -133,6 +133,8 @@ TEST(FindSection, LocatesHeaderAndFirstEmptyLineAfterIt) {
     marked.FindSection(c.lines, "$ H", SectionMarks(c.lines));
     EXPECT_EQ(marked.SecHead, c.head);
     EXPECT_EQ(marked.SecEnd, c.end);
+    // The marks found in two halves at once are the same.
+    EXPECT_EQ(SectionMarks(c.lines, 2), SectionMarks(c.lines, 1));
   }
 }
 

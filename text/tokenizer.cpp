@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <thread>
 
 namespace corvane {
 namespace {
@@ -254,12 +255,39 @@ void Scanner::FindSection(const Lines& lines, std::string_view header, const std
   }
 }
 
-std::vector<size_t> SectionMarks(const Lines& lines) {
-  std::vector<size_t> marks;
-  for (size_t i = 0; i < lines.size(); ++i) {
+namespace {
+
+void MarksOf(const Lines& lines, size_t from, size_t to, std::vector<size_t>& marks) {
+  for (size_t i = from; i < to; ++i) {
     const std::string_view line = lines[i];
     if (line.empty() || line[0] == '$' || (IsTrimmable(line[0]) && IsBlankLine(line))) marks.push_back(i);
   }
+}
+
+// A file of this many lines or more has its marks found in two halves at
+// once.
+constexpr size_t kLinesForTwoHalves = 200000;
+
+}  // namespace
+
+std::vector<size_t> SectionMarks(const Lines& lines, int threads) {
+  std::vector<size_t> marks;
+  const size_t n = lines.size();
+  const bool halves = threads > 1 || (threads == 0 && std::thread::hardware_concurrency() > 1 && n >= kLinesForTwoHalves);
+  if (!halves) {
+    MarksOf(lines, 0, n, marks);
+    return marks;
+  }
+  std::vector<size_t> later;
+  std::thread second([&] { MarksOf(lines, n / 2, n, later); });
+  try {
+    MarksOf(lines, 0, n / 2, marks);
+  } catch (...) {
+    second.join();
+    throw;
+  }
+  second.join();
+  marks.insert(marks.end(), later.begin(), later.end());
   return marks;
 }
 

@@ -18,8 +18,9 @@ std::string StripQuotes(std::string_view text);
 
 // The lines FindSection stops at for a header that begins with '$': those
 // that begin with '$' and the blank ones (nothing but characters up to the
-// blank), in order.
-std::vector<size_t> SectionMarks(const Lines& lines);
+// blank), in order. `threads`: 1 looks at them on this thread, more in two
+// halves at once, 0 chooses by the machine and the count of lines.
+std::vector<size_t> SectionMarks(const Lines& lines, int threads = 0);
 
 // The words Scanner::SplitLine(line, 40) writes, as views, words[1] on:
 // into the line where a word is a piece of it, into a string added to

@@ -6,7 +6,7 @@
 namespace corvane::version9 {
 
 Reader::Reader(const Lines& fileLines, Linker& linker, bool ahead)
-    : lines(fileLines), link(linker), marks(SectionMarks(fileLines)) {
+    : lines(fileLines), link(linker), marks(SectionMarks(fileLines, ahead ? 2 : 1)) {
   if (!ahead) return;
   static constexpr std::pair<std::string_view, TableKind> kTables[] = {{kPointAssigns, TableKind::kSupports},
                                                                       {kLineAssigns, TableKind::kMemberAssigns},

@@ -16,15 +16,26 @@ void PrepareLine(TableKind kind, std::string_view text, const SplitWords& words,
                  PreparedLine& prepared) {
   switch (kind) {
     case TableKind::kSupports: {
+      // In one pass over words 1 to 30: the freedoms, the first SPRINGPROP
+      // among words 4 to 29, the word after the first DIAPH among 4 to 29.
       static constexpr std::string_view kFreedoms[] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
       PointAssignWords& point = prepared.point;
       point = {};
-      for (int k = 4; k < 30 && point.springAt == 0; ++k)
-        if (words.Word(k) == "SPRINGPROP") point.springAt = k;
-      point.diaphragm = WordAfter(words, "DIAPH", 4, 30);
-      for (int k = 1; k <= 30; ++k)
-        for (size_t f = 0; f < 6; ++f)
-          if (words.Word(k) == kFreedoms[f]) point.restrained[f] = true;
+      bool diaphragmSeen = false;
+      const int last = std::min(words.count, 30);
+      for (int k = 1; k <= last; ++k) {
+        const std::string_view word = words.words[k];
+        if (word.size() == 2) {
+          for (size_t f = 0; f < 6; ++f)
+            if (word == kFreedoms[f]) point.restrained[f] = true;
+        } else if (k >= 4 && k < 30) {
+          if (point.springAt == 0 && word == "SPRINGPROP") point.springAt = k;
+          if (!diaphragmSeen && word == "DIAPH") {
+            diaphragmSeen = true;
+            point.diaphragm = WordAfter(words, "DIAPH", k, 30);
+          }
+        }
+      }
       prepared.extras = ScanAssignExtras(words.Assign());
       break;
     }
