@@ -1,6 +1,7 @@
 #include "reader/version9/lines_ahead.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "text/tokenizer.h"
 
@@ -68,7 +69,15 @@ LinesAhead::LinesAhead(const Lines& lines, const std::vector<Range>& ranges) : l
   for (const Range& range : ranges)
     for (size_t first = range.first; first < range.last && range.last <= lines.size(); first += kChunkLines)
       pieces_.push_back({first, std::min(range.last, first + kChunkLines), range.kind, first == range.first});
-  if (!pieces_.empty()) thread_ = std::thread([this] { Produce(); });
+  if (pieces_.empty()) return;
+  // Room for the words of most lines, made once: a chunk never grows a
+  // copy of itself.
+  for (Chunk& chunk : ring_) {
+    chunk.words.reserve(kChunkLines * 16);
+    chunk.starts.reserve(kChunkLines + 1);
+    chunk.prepared.reserve(kChunkLines);
+  }
+  thread_ = std::thread([this] { Produce(); });
 }
 
 LinesAhead::~LinesAhead() { Stop(); }
@@ -99,23 +108,39 @@ void LinesAhead::Fill(Chunk& chunk, const Piece& piece, KeywordLine& keywords) {
   chunk.words.clear();
   chunk.starts.clear();
   chunk.spill.clear();
+  chunk.spilled.clear();
   chunk.prepared.resize(count);
   // Words carried over from lines of earlier chunks move into this one's
   // room: the chunks they were split into are refilled.
   if (piece.opensRange) filled_ = 0;
   if (piece.kind == TableKind::kSupports)
     for (int k = 31; k <= filled_; ++k) carried_[k] = chunk.spill.emplace_back(carried_[k]);
+  const std::string_view first = lines_[piece.first], last = lines_[piece.last - 1];
+  chunk.text = first.data();
+  const auto span = static_cast<size_t>(last.data() + last.size() - first.data());
   std::string_view words[41];
   for (size_t l = 0; l < count; ++l) {
     const std::string_view text = lines_[piece.first + l];
-    const auto start = static_cast<std::uint32_t>(chunk.words.size());
-    chunk.starts.push_back(start);
+    chunk.starts.push_back(static_cast<std::uint32_t>(chunk.words.size()));
     int n = SplitWordViews(text, words, chunk.spill);
     if (piece.kind == TableKind::kSupports) n = CarryOver(words, n);
-    words[0] = {};
-    chunk.words.insert(chunk.words.end(), words, words + n + 1);
-    const SplitWords split{chunk.words.data() + start, n};
-    PrepareLine(piece.kind, text, split, keywords, chunk.prepared[l]);
+    for (int k = 1; k <= n; ++k) {
+      const std::string_view word = words[k];
+      // Whether the word lies in the chunk's text, its place there.
+      const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(chunk.text);
+      const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(word.data()) - from;
+      if (word.empty()) {
+        chunk.words.push_back({});
+      } else if (reinterpret_cast<std::uintptr_t>(word.data()) >= from && at + word.size() <= span &&
+                 at < kSpilled) {
+        chunk.words.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(word.size())});
+      } else {
+        if (chunk.spilled.size() >= kSpilled) throw std::length_error("too many words");
+        chunk.words.push_back({kSpilled | static_cast<std::uint32_t>(chunk.spilled.size()), 0});
+        chunk.spilled.push_back(word);
+      }
+    }
+    PrepareLine(piece.kind, text, {words, n}, keywords, chunk.prepared[l]);
   }
   chunk.starts.push_back(static_cast<std::uint32_t>(chunk.words.size()));
 }
@@ -181,8 +206,13 @@ bool LinesAhead::Take(size_t index, SplitWords& words, const PreparedLine*& prep
     Stop();
     return false;
   }
-  const std::uint32_t start = chunk.starts[nextLine_];
-  words = {chunk.words.data() + start, static_cast<int>(chunk.starts[nextLine_ + 1] - start) - 1};
+  const std::uint32_t start = chunk.starts[nextLine_], end = chunk.starts[nextLine_ + 1];
+  for (std::uint32_t w = start; w < end; ++w) {
+    const WordAt word = chunk.words[w];
+    taken_[w - start + 1] = (word.at & kSpilled) != 0 ? chunk.spilled[word.at & ~kSpilled]
+                                                        : std::string_view(chunk.text + word.at, word.size);
+  }
+  words = {taken_, static_cast<int>(end - start)};
   prepared = &chunk.prepared[nextLine_];
   ++nextLine_;
   return true;

@@ -118,17 +118,25 @@ class LinesAhead {
 
  private:
   static constexpr size_t kChunkLines = 2048;
+  struct WordAt {
+    std::uint32_t at = 0, size = 0;
+  };
+  static constexpr std::uint32_t kSpilled = std::uint32_t{1} << 31;
   // The reader holds the chunk it reads and the one before (the words of
   // the line before stay valid), so the thread works up to two ahead.
   static constexpr size_t kRing = 4;
   struct Chunk {
     size_t firstLine = 0, lineCount = 0;
-    // Each line's slot 0 (empty) and words, one line after the other;
-    // starts[l] is where line l's slot 0 is, starts[lineCount] the end.
-    std::vector<std::string_view> words;
+    // Each line's words, one line after the other; starts[l] is where line
+    // l's first word is, starts[lineCount] the end. A word is kept as its
+    // place in the chunk's text (from `text`), or, with kSpilled, as its
+    // place in `spilled`: eight bytes rather than a view's sixteen.
+    const char* text = nullptr;
+    std::vector<WordAt> words;
     std::vector<std::uint32_t> starts;
     std::vector<PreparedLine> prepared;
-    std::deque<std::string> spill;
+    std::deque<std::string> spill;         // words with blanks or quotes taken out
+    std::vector<std::string_view> spilled;  // words not in the chunk's text
   };
   struct Piece {
     size_t first = 0, last = 0;
@@ -161,6 +169,7 @@ class LinesAhead {
   size_t current_ = 0;  // the chunk read now
   bool holding_ = false;
   size_t nextLine_ = 0;  // within chunk current_
+  std::string_view taken_[41];  // the words of the line taken last
   std::thread thread_;
 };
 
