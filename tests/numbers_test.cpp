@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "text/error.h"
 #include "text/format.h"
@@ -132,6 +133,31 @@ TEST(Format, ScientificAndFixedRoundHalvesAwayFromZero) {
   Verify(INFINITY, "%0.5E", "INF");
   Verify(-INFINITY, "%0.5F", "-INF");
   Verify(NAN, "%0.5E", "NAN");
+}
+
+// The memo writes what AppendScientific writes, for numbers met again, for
+// numbers that share its slots, at every count of digits.
+TEST(Format, TheMemoWritesWhatTheNumbersAreWrittenAs) {
+  std::vector<Extended> values = {0.0L, -0.0L, 1.0625L, 99999.5L, -3.14159L, 9.99995L, 1e-300L, 1.5e20L,
+                                  static_cast<Extended>(INFINITY), static_cast<Extended>(-INFINITY),
+                                  static_cast<Extended>(NAN), 1e-4950L, 1.1e4930L};
+  // A grid's coordinates and levels, and numbers near them.
+  for (int k = -40; k <= 400; ++k) values.push_back(k * 0.5L + (k % 7 == 0 ? 1e-12L : 0));
+  for (int k = 1; k <= 2000; ++k) values.push_back(static_cast<Extended>(1.0 / k));
+  ScientificMemo memo;
+  for (int round = 0; round < 3; ++round) {
+    for (const Extended value : values) {
+      for (int digits = 1; digits <= 9; digits += (round == 1 ? 1 : 4)) {
+        std::string expected, written = "K,";
+        AppendScientific(expected, value, digits);
+        memo.Append(written, value, digits);
+        ASSERT_EQ(written, "K," + expected) << static_cast<double>(value) << " with " << digits << " digits";
+      }
+    }
+  }
+  std::string line;
+  AppendFormat(line, "K,%D,%0.6E,%0.4E", {7, 2.5, -1.0 / 3}, &memo);
+  EXPECT_EQ(line, "K,7,2.50000E+000,-3.333E-001");
 }
 
 TEST(Format, IntegersTextsAndLowerCaseDirectives) {

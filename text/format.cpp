@@ -369,7 +369,8 @@ void AppendFixed5(std::string& out, Extended value) {
   for (int i = 0; i < 5; ++i) out += digit_at(point + i);
 }
 
-void AppendFormat(std::string& out, std::string_view pattern, std::initializer_list<FormatArg> args) {
+void AppendFormat(std::string& out, std::string_view pattern, std::initializer_list<FormatArg> args,
+                  ScientificMemo* memo) {
   // Text and whole numbers gather in a buffer and go to `out` in one piece,
   // before a real (written straight to `out`) and at the end: most stream
   // lines are texts and whole numbers, and each append to a string costs
@@ -427,13 +428,37 @@ void AppendFormat(std::string& out, std::string_view pattern, std::initializer_l
       put(arg.text.data(), arg.text.size());
     } else if (kind == 'e' && arg.kind == FormatArg::Kind::Real) {
       flush();
-      AppendScientific(out, arg.real, pattern[i - 1] - '0');
+      if (memo) {
+        memo->Append(out, arg.real, pattern[i - 1] - '0');
+      } else {
+        AppendScientific(out, arg.real, pattern[i - 1] - '0');
+      }
     } else if (kind == 'f' && arg.kind == FormatArg::Kind::Real) {
       flush();
       AppendFixed5(out, arg.real);
     }
   }
   flush();
+}
+
+void ScientificMemo::Append(std::string& out, Extended value, int significant_digits) {
+  unsigned char bytes[kValueBytes];
+  std::memcpy(bytes, &value, kValueBytes);
+  std::uint64_t hash = static_cast<std::uint64_t>(significant_digits);
+  for (const unsigned char b : bytes) hash = (hash ^ b) * 0x100000001B3ULL;
+  Entry& entry = entries_[(hash ^ (hash >> 29)) & (entries_.size() - 1)];
+  if (entry.digits == significant_digits && std::memcmp(entry.value, bytes, kValueBytes) == 0) {
+    out.append(entry.text, entry.size);
+    return;
+  }
+  const size_t start = out.size();
+  AppendScientific(out, value, significant_digits);
+  const size_t size = out.size() - start;
+  if (size > sizeof entry.text) return;
+  std::memcpy(entry.value, bytes, kValueBytes);
+  entry.digits = significant_digits;
+  entry.size = static_cast<std::uint8_t>(size);
+  std::memcpy(entry.text, out.data() + start, size);
 }
 
 std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args) {

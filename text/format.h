@@ -7,8 +7,10 @@
 //   %0.5F  five decimals: 12.34568
 // Letters are case-insensitive. Reals are first written with 18 significant
 // digits, then cut, a half going away from zero.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -35,12 +37,34 @@ struct FormatArg {
 // Appends the pattern to `out` with each directive replaced by the next
 // argument. A directive whose argument is missing or of another kind is a
 // programming error and writes nothing.
-void AppendFormat(std::string& out, std::string_view pattern, std::initializer_list<FormatArg> args);
+class ScientificMemo;
+// `memo`, when given, writes the %0.pE numbers.
+void AppendFormat(std::string& out, std::string_view pattern, std::initializer_list<FormatArg> args,
+                  ScientificMemo* memo = nullptr);
 std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args);
 
 // The single directives, appended to `out`.
 void AppendInteger(std::string& out, long long value);
 void AppendScientific(std::string& out, Extended value, int significant_digits);
+
+// AppendScientific with a memory of the numbers it wrote last: the
+// coordinates of a building repeat (a grid's lines, its levels), and a
+// number met again is copied rather than worked out again. The same text
+// as AppendScientific, always. One memo serves one thread.
+class ScientificMemo {
+ public:
+  void Append(std::string& out, Extended value, int significant_digits);
+
+ private:
+  static constexpr size_t kValueBytes = std::numeric_limits<Extended>::digits == 64 ? 10 : sizeof(Extended);
+  struct Entry {
+    unsigned char value[kValueBytes] = {};
+    int digits = 0;  // 0: empty
+    std::uint8_t size = 0;
+    char text[31] = {};
+  };
+  std::array<Entry, 256> entries_{};
+};
 void AppendFixed5(std::string& out, Extended value);
 
 }  // namespace corvane

@@ -11,9 +11,10 @@ void WriteFrameMembers(ExportContext& ctx) {
   const std::int32_t base = OrientationKeypointBase(ctx.building);
   OutInParts(ctx, members.size(), [&](Lines& out, size_t from, size_t to) {
     OrientationPoints orientation;
+    ScientificMemo memo;
     for (size_t k = from; k < to; ++k) {
       const Point3 o = orientation.Of(members[k]);
-      Out(out, "K,%D,%0.6E,%0.6E,%0.6E", {base + Number(static_cast<std::int32_t>(k)), o.x, o.y, o.z});
+      Out(out, "K,%D,%0.6E,%0.6E,%0.6E", {base + Number(static_cast<std::int32_t>(k)), o.x, o.y, o.z}, memo);
     }
   });
   ctx.Out("");

@@ -56,6 +56,10 @@ struct ExportContext {
 inline void Out(Lines& out, std::string_view pattern, std::initializer_list<FormatArg> args) {
   out.AddLine([&](std::string& text) { AppendFormat(text, pattern, args); });
 }
+// The same, the reals written through `memo`.
+inline void Out(Lines& out, std::string_view pattern, std::initializer_list<FormatArg> args, ScientificMemo& memo) {
+  out.AddLine([&](std::string& text) { AppendFormat(text, pattern, args, &memo); });
+}
 
 // Appends the lines of records 0 to count - 1 of a block, where
 // `write(out, from, to)` appends those of records from to to - 1 to `out`
