@@ -11,6 +11,13 @@ namespace {
 bool IsReleaseI(std::string_view word) { return word == "TI" || word == "M2I" || word == "M3I"; }
 bool IsReleaseJ(std::string_view word) { return word == "M3J" || word == "M2J" || word == "TJ"; }
 
+// Looks a few times whether the other thread is done, letting it run in
+// between, before the caller sleeps until it is told.
+template <class Done>
+void LookAWhile(Done done) {
+  for (int look = 0; look < 64 && !done(); ++look) std::this_thread::yield();
+}
+
 }  // namespace
 
 void PrepareLine(TableKind kind, std::string_view text, const SplitWords& words, KeywordLine& keywords,
@@ -140,7 +147,11 @@ void LinesAhead::Fill(Chunk& chunk, const Piece& piece, KeywordLine& keywords) {
         chunk.spilled.push_back(word);
       }
     }
-    PrepareLine(piece.kind, text, {words, n}, keywords, chunk.prepared[l]);
+    // Of a load section, every third line is read by keyword on the
+    // reader's thread: the reading thread would fall behind otherwise.
+    PreparedLine& prepared = chunk.prepared[l];
+    prepared.complete = piece.kind != TableKind::kLoads || l % 3 != 2;
+    if (prepared.complete) PrepareLine(piece.kind, text, {words, n}, keywords, prepared);
   }
   chunk.starts.push_back(static_cast<std::uint32_t>(chunk.words.size()));
 }
@@ -149,9 +160,11 @@ void LinesAhead::Produce() {
   try {
     KeywordLine keywords;
     for (size_t c = 0; c < pieces_.size(); ++c) {
+      const auto room = [&] { return stop_ || c < released_ + kRing; };
+      LookAWhile(room);
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || c < released_ + kRing; });
+        changed_.wait(lock, room);
         if (stop_) return;
       }
       Fill(ring_[c % kRing], pieces_[c], keywords);
@@ -189,8 +202,10 @@ bool LinesAhead::Take(size_t index, SplitWords& words, const PreparedLine*& prep
   if (!holding_) {
     bool ready = false;
     if (current_ < pieces_.size()) {
+      const auto filled = [&] { return produced_ > current_ || failed_; };
+      LookAWhile(filled);
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return produced_ > current_ || failed_; });
+      changed_.wait(lock, filled);
       ready = produced_ > current_;
     }
     if (!ready) {

@@ -7,6 +7,7 @@
 // before into the building. It works a few chunks of lines ahead and
 // refills each as the reader leaves it, so a whole table is never held.
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,9 @@ struct PreparedLine {
   MemberEnds ends;          // member assigns
   PointAssignWords point;   // supports
   LoadWords load;           // loads
+  // Read ahead; a line not read ahead is read by the reader (load lines
+  // are shared between the threads).
+  bool complete = true;
 };
 
 // A line's words as Scanner::SplitLine(line, 40) leaves them: words[1] to
@@ -156,10 +160,12 @@ class LinesAhead {
   std::array<Chunk, kRing> ring_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  size_t produced_ = 0;  // chunks filled (guarded by mutex_)
-  size_t released_ = 0;  // chunks the reader has left (guarded by mutex_)
-  bool stop_ = false;    // (guarded by mutex_)
-  bool failed_ = false;  // (guarded by mutex_)
+  // Written under mutex_; read also without it, by a thread that looks a
+  // few times before it sleeps (a chunk is often a moment away).
+  std::atomic<size_t> produced_ = 0;  // chunks filled
+  std::atomic<size_t> released_ = 0;  // chunks the reader has left
+  std::atomic<bool> stop_ = false;
+  std::atomic<bool> failed_ = false;
   // The splitting thread's side: words 31 on that supports lines leave for
   // the lines after them, and the last word that may hold text.
   std::string_view carried_[41] = {};

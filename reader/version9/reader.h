@@ -63,7 +63,11 @@ struct Reader {
   // What line SecHead + i, split last, says on its own, as a line of a
   // section of this kind.
   const PreparedLine& Prepared(TableKind kind, std::int32_t i) {
-    if (taken_) return *takenLine_;
+    if (taken_) {
+      if (takenLine_->complete) return *takenLine_;
+      PrepareLine(kind, Text(i), takenWords_, keywords, prepared_);
+      return prepared_;
+    }
     std::string_view words[41];
     const int count = std::min(scan.LastWord(), 40);
     for (int k = 1; k <= count; ++k) words[k] = scan.Word(k);
