@@ -125,7 +125,8 @@ TEST(ReadAhead, TheCasesHoldWhatTheySay) {
       WithAfter(tower, "$ POINT ASSIGNS",
                 LongPointAssign(36, {{32, "SPRINGPROP"}}) + "\r\n" + Repeated("  POINTASSIGN  \"4\"  \"STORY2\"", 3)),
       2);
-  EXPECT_NE(springs.log.Text().find("个弹簧支座没有输出 (1 第 436 行, 4 第 437 行, 4 第 438 行"), std::string::npos) << springs.log.Text();
+  EXPECT_NE(springs.log.Text().find("个弹簧支座没有输出 (1 第 436 行, 4 第 437 行, 4 第 438 行"), std::string::npos)
+      << springs.log.Text();
   const Imported refused = ImportWith(
       WithAfter(tower, "$ LINE ASSIGNS",
                 Repeated("  LINEASSIGN  \"B1\"  \"STORY1\"  SECTION \"BOX500\"  ANG  0", 2100) +

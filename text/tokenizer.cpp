@@ -273,7 +273,8 @@ constexpr size_t kLinesForTwoHalves = 200000;
 std::vector<size_t> SectionMarks(const Lines& lines, int threads) {
   std::vector<size_t> marks;
   const size_t n = lines.size();
-  const bool halves = threads > 1 || (threads == 0 && std::thread::hardware_concurrency() > 1 && n >= kLinesForTwoHalves);
+  const bool halves =
+      threads > 1 || (threads == 0 && std::thread::hardware_concurrency() > 1 && n >= kLinesForTwoHalves);
   if (!halves) {
     MarksOf(lines, 0, n, marks);
     return marks;

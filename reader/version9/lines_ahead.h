@@ -1,11 +1,12 @@
 #pragma once
-// Reading the long tables of a version 9 file on two threads. The member
-// and shell assigns and their loads hold most lines of a large file and are
-// read line by line in a known order: a second thread splits their lines
-// into words and reads what each line says on its own (its extras, its
-// member's releases, its load's keywords), while the first links the lines
-// before into the building. It works a few chunks of lines ahead and
-// refills each as the reader leaves it, so a whole table is never held.
+// Reading the long tables of a version 9 file on two threads. The supports,
+// the member and shell assigns and their loads hold most lines of a large
+// file and are read line by line in a known order: a second thread splits
+// their lines into words and reads what each line says on its own (its
+// extras, its member's releases, its load's keywords), while the first
+// links the lines before into the building. It works a few chunks of lines
+// ahead and refills each as the reader leaves it, so a whole table is never
+// held.
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -26,8 +27,9 @@
 namespace corvane::version9 {
 
 // The sections read ahead, in the order they are read.
-inline constexpr std::string_view kPointAssigns = "$ POINT ASSIGNS", kLineAssigns = "$ LINE ASSIGNS", kLineLoads = "$ LINE OBJECT LOADS",
-                                  kAreaAssigns = "$ AREA ASSIGNS", kAreaLoads = "$ AREA OBJECT LOADS";
+inline constexpr std::string_view kPointAssigns = "$ POINT ASSIGNS", kLineAssigns = "$ LINE ASSIGNS",
+                                  kLineLoads = "$ LINE OBJECT LOADS", kAreaAssigns = "$ AREA ASSIGNS",
+                                  kAreaLoads = "$ AREA OBJECT LOADS";
 
 // How a section's lines are split and read. Supports' lines are split as
 // Scanner::SplitLine(line) splits them (words up to 30 emptied first),
@@ -114,10 +116,9 @@ class LinesAhead {
   LinesAhead& operator=(const LinesAhead&) = delete;
 
   // Line `index` (from 0) when it is the next line read ahead: its words
-  // and what it says, valid until the call after next (the line taken last
-  // stays valid through a call that takes another or gives up). False for
-  // any other line, and from then on for every line: the reader reads the
-  // rest itself.
+  // and what it says, valid until the next call that takes a line (a call
+  // that gives up leaves them as they are). False for any other line, and
+  // from then on for every line: the reader reads the rest itself.
   bool Take(size_t index, SplitWords& words, const PreparedLine*& prepared);
 
  private:

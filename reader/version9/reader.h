@@ -17,8 +17,8 @@
 namespace corvane::version9 {
 
 struct Reader {
-  // `ahead`: the member and shell sections (their assigns and loads) are
-  // read ahead on a second thread (LinesAhead).
+  // `ahead`: the supports, the member and shell assigns and their loads
+  // are read ahead on a second thread (LinesAhead).
   Reader(const Lines& fileLines, Linker& linker, bool ahead = false);
 
   const Lines& lines;
