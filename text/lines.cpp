@@ -213,7 +213,13 @@ class LineEnds {
 // file goes on being read. What the LineEnds throws comes out of Finish.
 class LineEndsBehind {
  public:
-  explicit LineEndsBehind(LineEnds& finder) : finder_(finder), thread_([this] { Run(); }) {}
+  explicit LineEndsBehind(LineEnds& finder) : finder_(finder) {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      finished_ = true;  // no thread to be had: pieces are done as they come
+    }
+  }
   ~LineEndsBehind() { Finish(false); }
   LineEndsBehind(const LineEndsBehind&) = delete;
   LineEndsBehind& operator=(const LineEndsBehind&) = delete;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <exception>
+#include <system_error>
 #include <thread>
 
 namespace corvane {
@@ -280,7 +282,20 @@ std::vector<size_t> SectionMarks(const Lines& lines, int threads) {
     return marks;
   }
   std::vector<size_t> later;
-  std::thread second([&] { MarksOf(lines, n / 2, n, later); });
+  std::exception_ptr laterFailed;
+  std::thread second;
+  try {
+    second = std::thread([&] {
+      try {
+        MarksOf(lines, n / 2, n, later);
+      } catch (...) {
+        laterFailed = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+    MarksOf(lines, 0, n, marks);  // no thread to be had
+    return marks;
+  }
   try {
     MarksOf(lines, 0, n / 2, marks);
   } catch (...) {
@@ -288,6 +303,7 @@ std::vector<size_t> SectionMarks(const Lines& lines, int threads) {
     throw;
   }
   second.join();
+  if (laterFailed) std::rethrow_exception(laterFailed);
   marks.insert(marks.end(), later.begin(), later.end());
   return marks;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 
 #include "text/tokenizer.h"
 
@@ -84,7 +85,11 @@ LinesAhead::LinesAhead(const Lines& lines, const std::vector<Range>& ranges) : l
     chunk.starts.reserve(kChunkLines + 1);
     chunk.prepared.reserve(kChunkLines);
   }
-  thread_ = std::thread([this] { Produce(); });
+  try {
+    thread_ = std::thread([this] { Produce(); });
+  } catch (const std::system_error&) {
+    failed_ = true;  // no thread to be had: the reader reads every line itself
+  }
 }
 
 LinesAhead::~LinesAhead() { Stop(); }
