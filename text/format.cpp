@@ -442,12 +442,18 @@ void AppendFormat(std::string& out, std::string_view pattern, std::initializer_l
 }
 
 void ScientificMemo::Append(std::string& out, Extended value, int significant_digits) {
-  unsigned char bytes[kValueBytes];
-  std::memcpy(bytes, &value, kValueBytes);
-  std::uint64_t hash = static_cast<std::uint64_t>(significant_digits);
-  for (const unsigned char b : bytes) hash = (hash ^ b) * 0x100000001B3ULL;
-  Entry& entry = entries_[(hash ^ (hash >> 29)) & (entries_.size() - 1)];
-  if (entry.digits == significant_digits && std::memcmp(entry.value, bytes, kValueBytes) == 0) {
+  // The value's bits: the significand (or the whole of a double-sized
+  // type) and the sign and exponent of the x86 extended type.
+  std::uint64_t low = 0;
+  std::uint16_t high = 0;
+  std::memcpy(&low, &value, sizeof low);
+  if constexpr (kValueBytes > sizeof low)
+    std::memcpy(&high, reinterpret_cast<const char*>(&value) + sizeof low, sizeof high);
+  constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15;  // spreads the bits over the slot's
+  const std::uint64_t key = low ^ (std::uint64_t{high} << 48) ^ static_cast<std::uint64_t>(significant_digits);
+  const std::uint64_t hash = key * kGolden;
+  Entry& entry = entries_[hash >> (64 - kSlotBits)];
+  if (entry.low == low && entry.high == high && entry.digits == significant_digits) {
     out.append(entry.text, entry.size);
     return;
   }
@@ -455,8 +461,9 @@ void ScientificMemo::Append(std::string& out, Extended value, int significant_di
   AppendScientific(out, value, significant_digits);
   const size_t size = out.size() - start;
   if (size > sizeof entry.text) return;
-  std::memcpy(entry.value, bytes, kValueBytes);
-  entry.digits = significant_digits;
+  entry.low = low;
+  entry.high = high;
+  entry.digits = static_cast<std::int8_t>(significant_digits);
   entry.size = static_cast<std::uint8_t>(size);
   std::memcpy(entry.text, out.data() + start, size);
 }

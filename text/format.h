@@ -57,13 +57,16 @@ class ScientificMemo {
 
  private:
   static constexpr size_t kValueBytes = std::numeric_limits<Extended>::digits == 64 ? 10 : sizeof(Extended);
+  static_assert(kValueBytes <= 10, "the value's bits are kept in ten bytes");
+  static constexpr int kSlotBits = 10;
   struct Entry {
-    unsigned char value[kValueBytes] = {};
-    int digits = 0;  // 0: empty
+    std::uint64_t low = 0;
+    std::uint16_t high = 0;
+    std::int8_t digits = 0;  // 0: empty
     std::uint8_t size = 0;
-    char text[31] = {};
+    char text[20] = {};
   };
-  std::array<Entry, 256> entries_{};
+  std::array<Entry, size_t{1} << kSlotBits> entries_{};
 };
 void AppendFixed5(std::string& out, Extended value);
 
