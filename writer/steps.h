@@ -30,6 +30,10 @@ struct ExportContext {
   void Out(std::string_view pattern, std::initializer_list<FormatArg> args) {
     out.AddLine([&](std::string& text) { AppendFormat(text, pattern, args); });
   }
+  // The same, the reals written through `memo`.
+  void Out(std::string_view pattern, std::initializer_list<FormatArg> args, ScientificMemo& memo) {
+    out.AddLine([&](std::string& text) { AppendFormat(text, pattern, args, &memo); });
+  }
   void Log(std::string_view line) { log.Append(line); }
 
   // How OutInParts splits a block: into `parts` parts of at least

@@ -26,10 +26,11 @@ void WriteKeypoints(CurrentContext& ctx) {
   ctx.Out("");
   ctx.Out("! Joints");
   const std::vector<Joint>& joints = ctx.building.joints;
+  ScientificMemo memo;
   for (size_t k = 0; k < joints.size(); ++k) {
     const Joint& joint = joints[k];
     if (joint.connected)
-      ctx.Out("K,%D,%0.6E,%0.6E,%0.6E", {Number(static_cast<std::int32_t>(k)), joint.x, joint.y, joint.z});
+      ctx.Out("K,%D,%0.6E,%0.6E,%0.6E", {Number(static_cast<std::int32_t>(k)), joint.x, joint.y, joint.z}, memo);
   }
 }
 
@@ -45,6 +46,7 @@ void WriteMembers(CurrentContext& ctx) {
   std::vector<Mention> omitted;
   std::int64_t& lines = ctx.linesDrawn;
   ctx.memberLine.assign(members.size(), 0);
+  ScientificMemo memo;
   for (size_t k = 0; k < members.size(); ++k) {
     const Member& f = members[k];
     // The axes of the line the stream draws: between the keypoints of the
@@ -62,7 +64,7 @@ void WriteMembers(CurrentContext& ctx) {
     const bool fromI = (endJ.x - endI.x) * e1.x + (endJ.y - endI.y) * e1.y + (endJ.z - endI.z) * e1.z > 0;
     const Point3& start = fromI ? endI : endJ;
     const std::int64_t orientation = ctx.OrientationKeypoint(static_cast<std::int32_t>(k));
-    ctx.Out("K,%D,%0.6E,%0.6E,%0.6E", {orientation, start.x + e2.x, start.y + e2.y, start.z + e2.z});
+    ctx.Out("K,%D,%0.6E,%0.6E,%0.6E", {orientation, start.x + e2.x, start.y + e2.y, start.z + e2.z}, memo);
     ctx.Out("L,%D,%D  ! %S",
             {Number(fromI ? f.jointI : f.jointJ), Number(fromI ? f.jointJ : f.jointI), Described(f)});
     ++lines;
