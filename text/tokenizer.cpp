@@ -90,15 +90,21 @@ std::uint64_t Chunk(const char* p, size_t n) {
   return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
-// `text` with blanks and quotes removed, written over `word`. Blanks stand
-// only at the start of a word's text; quotes usually enclose the rest.
-void AssignStripped(std::string& word, std::string_view text) {
+// A word's text without up to two blanks and a quote before it and a quote
+// after it. Blanks stand only at the start of a word's text; quotes usually
+// enclose the rest.
+std::string_view WithoutEnds(std::string_view text) {
   size_t from = 0, to = text.size();
   from += static_cast<size_t>(from < to && text[from] == ' ');
   from += static_cast<size_t>(from < to && text[from] == ' ');
   from += static_cast<size_t>(from < to && text[from] == '"');
   to -= static_cast<size_t>(from < to && text[to - 1] == '"');
-  const std::string_view rest = text.substr(from, to - from);
+  return text.substr(from, to - from);
+}
+
+// `text` with blanks and quotes removed, written over `word`.
+void AssignStripped(std::string& word, std::string_view text) {
+  const std::string_view rest = WithoutEnds(text);
   // One look at every eight characters: is any a blank or a quote, and are
   // they the characters the word already holds? Lines of a section repeat
   // their keywords, and a word equal to the one the line before left here
@@ -211,15 +217,9 @@ int SplitWordViews(std::string_view line, std::string_view* words, std::deque<st
   const int count = Boundaries(line, boundary);
   int written = 0;
   for (int m = 1; m + 2 <= count; ++m) {
-    std::string_view text = WordText(line, boundary, m);
-    // As AssignStripped: up to two blanks and a quote before the text, a
-    // quote after it; what is left is the word unless it holds more.
-    size_t from = 0, to = text.size();
-    from += static_cast<size_t>(from < to && text[from] == ' ');
-    from += static_cast<size_t>(from < to && text[from] == ' ');
-    from += static_cast<size_t>(from < to && text[from] == '"');
-    to -= static_cast<size_t>(from < to && text[to - 1] == '"');
-    text = text.substr(from, to - from);
+    // As AssignStripped: what is left without the ends is the word unless
+    // it holds more blanks or quotes.
+    std::string_view text = WithoutEnds(WordText(line, boundary, m));
     if (HasBlankOrQuote(text)) {
       std::string& stripped = spill.emplace_back();
       AppendStripped(stripped, text);

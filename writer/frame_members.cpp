@@ -33,7 +33,7 @@ void WriteFrameMembers(ExportContext& ctx) {
   ctx.Out("!Frame Output");
   // Lines are numbered from 1 in the order they were drawn.
   OutInParts(ctx, members.size(), [&](Lines& out, size_t from, size_t to) {
-    auto line = static_cast<std::int32_t>(std::count_if(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(from), HasLine));
+    std::int32_t line = DrawnBefore(members, from, HasLine);
     for (size_t k = from; k < to; ++k) {
       const Member& f = members[k];
       if (!HasLine(f)) continue;

@@ -34,7 +34,7 @@ void WriteShells(ExportContext& ctx) {
   ctx.Out("!AREA ELEMENT OUTPUT");
   // Areas are numbered from 1 in the order they were drawn.
   OutInParts(ctx, shells.size(), [&](Lines& out, size_t from, size_t to) {
-    auto area = static_cast<std::int32_t>(std::count_if(shells.begin(), shells.begin() + static_cast<std::ptrdiff_t>(from), HasArea));
+    std::int32_t area = DrawnBefore(shells, from, HasArea);
     for (size_t k = from; k < to; ++k) {
       const Shell& s = shells[k];
       if (!HasArea(s)) continue;

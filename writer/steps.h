@@ -65,6 +65,14 @@ inline void Out(Lines& out, std::string_view pattern, std::initializer_list<Form
   out.AddLine([&](std::string& text) { AppendFormat(text, pattern, args, &memo); });
 }
 
+// How many of the first `count` records `drawn` holds for: a part of a
+// block that numbers what was drawn goes on from there.
+template <class Record, class Drawn>
+std::int32_t DrawnBefore(const std::vector<Record>& records, size_t count, Drawn drawn) {
+  return static_cast<std::int32_t>(
+      std::count_if(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(count), drawn));
+}
+
 // Appends the lines of records 0 to count - 1 of a block, where
 // `write(out, from, to)` appends those of records from to to - 1 to `out`
 // and depends on nothing that an earlier call wrote. The range is split as
