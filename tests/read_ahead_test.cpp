@@ -53,11 +53,8 @@ std::string WithAfter(std::string text, std::string_view header, const std::stri
   return text.insert(at + header.size() + 2, lines);
 }
 
-std::string Repeated(const std::string& line, int times) {
-  std::string lines;
-  for (int k = 0; k < times; ++k) lines += line + "\r\n";
-  return lines;
-}
+// The line `times` times over, each ending in CR LF.
+std::string LinesOf(const std::string& line, int times) { return Repeated(line + "\r\n", times); }
 
 // A line of `count` words: the keyword, a point and a story, then words
 // numbered from 4, the ones at `at` replaced.
@@ -78,10 +75,10 @@ TEST(ReadAhead, SameImportAsOnOneThread) {
   // lines after them (and SPRINGPROP there gives each a spring warning); a
   // chunk of lines read ahead ends within them.
   const std::string longSupports =
-      Repeated("  POINTASSIGN  \"2\"  \"STORY1\"  DIAPH \"D1\"", 1020) +
+      LinesOf("  POINTASSIGN  \"2\"  \"STORY1\"  DIAPH \"D1\"", 1020) +
       LongPointAssign(36, {{32, "SPRINGPROP"}, {33, "\"S\"P1\""}, {34, "DIAPH"}}) + "\r\n" +
-      Repeated("  POINTASSIGN  \"3\"  \"STORY2\"  RESTRAINT \"UX UY\"", 10) + LongPointAssign(34, {}) + "\r\n" +
-      Repeated("  POINTASSIGN  \"4\"  \"STORY2\"", 1100);
+      LinesOf("  POINTASSIGN  \"3\"  \"STORY2\"  RESTRAINT \"UX UY\"", 10) + LongPointAssign(34, {}) + "\r\n" +
+      LinesOf("  POINTASSIGN  \"4\"  \"STORY2\"", 1100);
   const struct {
     const char* what;
     std::string text;
@@ -90,18 +87,18 @@ TEST(ReadAhead, SameImportAsOnOneThread) {
       {"names defined twice, members and shells without lines or areas", TowerOf(5, 3, true)},
       {"supports of more than 30 words", WithAfter(tower, "$ POINT ASSIGNS", longSupports)},
       {"words after 30 held before the supports: the scanner reads every line",
-       WithAfter(WithAfter(tower, "$ DIAPHRAGM NAMES", "  DIAPHRAGM \"D9\" TYPE RIGID" + Repeated(" X", 33)),
+       WithAfter(WithAfter(tower, "$ DIAPHRAGM NAMES", "  DIAPHRAGM \"D9\" TYPE RIGID" + Repeated(" X", 33) + "\r\n"),
                  "$ POINT ASSIGNS", longSupports)},
       {"quotes and blanks within words",
        WithAfter(tower, "$ LINE ASSIGNS",
-                 Repeated("  LINEASSIGN  \"B1\"  \"STORY1\"  SECTION \"W\"14X22\"  ANG  0  RELEASE \"TI M2I\"", 1500))},
+                 LinesOf("  LINEASSIGN  \"B1\"  \"STORY1\"  SECTION \"W\"14X22\"  ANG  0  RELEASE \"TI M2I\"", 1500))},
       {"a refused angle after two chunks of members",
        WithAfter(tower, "$ LINE ASSIGNS",
-                 Repeated("  LINEASSIGN  \"B1\"  \"STORY1\"  SECTION \"BOX500\"  ANG  0", 2100) +
+                 LinesOf("  LINEASSIGN  \"B1\"  \"STORY1\"  SECTION \"BOX500\"  ANG  0", 2100) +
                      "  LINEASSIGN  \"B2\"  \"STORY1\"  SECTION \"BOX500\"  ANG  1..5\r\n")},
       {"a refused value of a load after a chunk of loads",
        WithAfter(tower, "$ LINE OBJECT LOADS",
-                 Repeated("  LINELOAD  \"B1\"  \"STORY6\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL 1", 1500) +
+                 LinesOf("  LINELOAD  \"B1\"  \"STORY6\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL 1", 1500) +
                      "  LINELOAD  \"B1\"  \"STORY6\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL 1e\r\n")},
       {"the member assigns' header twice", WithAfter(tower, "$ AREA ASSIGNS", "$ LINE ASSIGNS\r\n")},
   };
@@ -123,13 +120,13 @@ TEST(ReadAhead, TheCasesHoldWhatTheySay) {
   const std::string tower = TowerOf(6, 8, false);
   const Imported springs = ImportWith(
       WithAfter(tower, "$ POINT ASSIGNS",
-                LongPointAssign(36, {{32, "SPRINGPROP"}}) + "\r\n" + Repeated("  POINTASSIGN  \"4\"  \"STORY2\"", 3)),
+                LongPointAssign(36, {{32, "SPRINGPROP"}}) + "\r\n" + LinesOf("  POINTASSIGN  \"4\"  \"STORY2\"", 3)),
       2);
   EXPECT_NE(springs.log.Text().find("个弹簧支座没有输出 (1 第 436 行, 4 第 437 行, 4 第 438 行"), std::string::npos)
       << springs.log.Text();
   const Imported refused = ImportWith(
       WithAfter(tower, "$ LINE ASSIGNS",
-                Repeated("  LINEASSIGN  \"B1\"  \"STORY1\"  SECTION \"BOX500\"  ANG  0", 2100) +
+                LinesOf("  LINEASSIGN  \"B1\"  \"STORY1\"  SECTION \"BOX500\"  ANG  0", 2100) +
                     "  LINEASSIGN  \"B2\"  \"STORY1\"  SECTION \"BOX500\"  ANG  1..5\r\n"),
       2);
   EXPECT_NE(refused.error.find("'1..5' is not a valid floating point value"), std::string::npos) << refused.error;

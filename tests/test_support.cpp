@@ -15,6 +15,12 @@
 
 namespace corvane::testing {
 
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int k = 0; k < times; ++k) text += piece;
+  return text;
+}
+
 CurrentWrite WriteCurrent(std::string_view e2k, StreamOptions options) {
   Session s;
   EXPECT_EQ(s.Import(e2k), "");

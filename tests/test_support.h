@@ -17,6 +17,9 @@
 
 namespace corvane::testing {
 
+// The piece `times` times over.
+std::string Repeated(std::string_view piece, int times);
+
 // A model's current stream: its lines, the progress and warning lines it
 // logged, the warnings its writer logged and those StreamWarnings gives.
 struct CurrentWrite {

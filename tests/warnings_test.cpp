@@ -603,12 +603,6 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-std::string Repeated(std::string_view piece, int times) {
-  std::string text;
-  for (int k = 0; k < times; ++k) text += piece;
-  return text;
-}
-
 // A story line that stops the import, with a name that makes it long: the
 // message shows at most its first 60 bytes, without the blanks around it,
 // and never a part of a character.
