@@ -206,7 +206,8 @@ Command Parse(const std::vector<std::string>& args) {
 
 // The threads that read the file and format the stream, from the
 // environment variable CORVANE_THREADS (1 to 16, for comparing streams
-// built with different counts: 1 reads the file on one thread); 0, the machine's choice, when it is not set or not such a number.
+// built with different counts: 1 reads the file on one thread); 0, the
+// machine's choice, when it is not set or not such a number.
 std::int32_t ThreadsFromEnvironment() {
   const char* text = std::getenv("CORVANE_THREADS");
   if (!text) return 0;

@@ -82,15 +82,11 @@ AssignExtras ScanAssignExtras(const AssignWords& words) {
 
 bool NoteAssignExtras(Building& b, const AssignExtras& e, const AssignWords& words, std::int32_t line) {
   if (!(e.spring || e.diaphragm || e.offset || e.modifier || e.opening)) return false;
-  // The name is made only for the first cases a warning names.
-  const auto add = [&](Warning& warning) {
-    ++warning.count;
-    if (warning.items.size() < Warning::kMaxItems) warning.items.push_back({StripQuotes(words[1]), line});
-  };
-  if (e.spring) add(b.springs);
-  if (e.diaphragm) add(b.diaphragms);
-  if (e.offset && words[0] == "LINEASSIGN") add(b.offsets);
-  if (e.modifier) add(b.modifiers);
+  const auto name = [&] { return StripQuotes(words[1]); };
+  if (e.spring) b.springs.AddNamedBy(name, line);
+  if (e.diaphragm) b.diaphragms.AddNamedBy(name, line);
+  if (e.offset && words[0] == "LINEASSIGN") b.offsets.AddNamedBy(name, line);
+  if (e.modifier) b.modifiers.AddNamedBy(name, line);
   return e.spring || e.diaphragm || e.opening;
 }
 

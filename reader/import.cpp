@@ -1,7 +1,5 @@
 #include "reader/import.h"
 
-#include <thread>
-
 #include "reader/linker.h"
 #include "reader/modern/newer_layout.h"
 #include "reader/sections.h"
@@ -9,6 +7,7 @@
 #include "reader/version9/reader.h"
 #include "text/error.h"
 #include "text/format.h"
+#include "text/threads.h"
 
 namespace corvane {
 namespace {
@@ -82,9 +81,7 @@ Building ImportModel(const Lines& lines, LogSink& log, int threads) {
     if (newer) {
       ReadNewerLayout(lines, link, units);
     } else {
-      const bool ahead = threads > 1 || (threads == 0 && std::thread::hardware_concurrency() > 1 &&
-                                         lines.size() >= kLinesWorthAThread);
-      ReadVersion9Layout(lines, link, ahead);
+      ReadVersion9Layout(lines, link, UseSecondThread(threads, lines.size() >= kLinesWorthAThread));
     }
   } catch (const Error& error) {
     throw WithPlace(error, lines, link.currentLine());

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "text/error.h"
+#include "text/threads.h"
 
 namespace corvane {
 namespace fs = std::filesystem;
@@ -292,9 +293,7 @@ Lines LoadLines(const std::string& path, int threads) {
   // as soon as it is read.
   std::error_code ec;
   const auto size = fs::file_size(PathOf(path), ec);
-  const bool behind = threads > 1 || (threads == 0 && std::thread::hardware_concurrency() > 1 && !ec &&
-                                      size >= kLargeFile);
-  if (behind) {
+  if (UseSecondThread(threads, !ec && size >= kLargeFile)) {
     LineEndsBehind finding(finder);
     try {
       bytes = ReadWhole(path, [&](size_t offset, std::string_view piece) { finding.Piece(offset, piece); },

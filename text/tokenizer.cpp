@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include "text/threads.h"
+
 namespace corvane {
 namespace {
 
@@ -275,9 +277,7 @@ constexpr size_t kLinesForTwoHalves = 200000;
 std::vector<size_t> SectionMarks(const Lines& lines, int threads) {
   std::vector<size_t> marks;
   const size_t n = lines.size();
-  const bool halves =
-      threads > 1 || (threads == 0 && std::thread::hardware_concurrency() > 1 && n >= kLinesForTwoHalves);
-  if (!halves) {
+  if (!UseSecondThread(threads, n >= kLinesForTwoHalves)) {
     MarksOf(lines, 0, n, marks);
     return marks;
   }

@@ -22,8 +22,13 @@ struct Warning {
   static constexpr size_t kMaxItems = 50;
 
   void Add(std::string_view name, std::int32_t line) {
+    AddNamedBy([name] { return std::string(name); }, line);
+  }
+  // The same, `name()` making the name only for a case that is kept.
+  template <class Name>
+  void AddNamedBy(Name name, std::int32_t line) {
     ++count;
-    if (items.size() < kMaxItems) items.push_back({std::string(name), line});
+    if (items.size() < kMaxItems) items.push_back({name(), line});
   }
 };
 

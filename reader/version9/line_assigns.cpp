@@ -4,26 +4,6 @@
 #include "reader/version9/reader.h"
 
 namespace corvane::version9 {
-
-Reader::Reader(const Lines& fileLines, Linker& linker, bool ahead)
-    : lines(fileLines), link(linker), marks(SectionMarks(fileLines, ahead ? 2 : 1)) {
-  if (!ahead) return;
-  static constexpr std::pair<std::string_view, TableKind> kTables[] = {{kPointAssigns, TableKind::kSupports},
-                                                                      {kLineAssigns, TableKind::kMemberAssigns},
-                                                                      {kLineLoads, TableKind::kLoads},
-                                                                      {kAreaAssigns, TableKind::kAssigns},
-                                                                      {kAreaLoads, TableKind::kLoads}};
-  std::vector<LinesAhead::Range> ranges;
-  Scanner finder;
-  for (const auto& [header, kind] : kTables) {
-    finder.FindSection(lines, header, marks);
-    // Lines 1 to L of the section as its reader takes them.
-    if (finder.SecEnd - finder.SecHead - 1 > 0)
-      ranges.push_back({static_cast<size_t>(finder.SecHead) + 1, static_cast<size_t>(finder.SecEnd), kind});
-  }
-  ahead_ = std::make_unique<LinesAhead>(lines, ranges);
-}
-
 namespace {
 
 // UNIFF load lines: object (word 2), story (word 3), DEAD or LIVE at word 9,

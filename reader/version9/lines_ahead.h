@@ -7,12 +7,14 @@
 // links the lines before into the building. It works a few chunks of lines
 // ahead and refills each as the reader leaves it, so a whole table is never
 // held.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -36,6 +38,21 @@ inline constexpr std::string_view kPointAssigns = "$ POINT ASSIGNS", kLineAssign
 // from a scanner that holds no word after 30 at the section's start; the
 // others' as SplitLine(line, 40).
 enum class TableKind { kSupports, kAssigns, kMemberAssigns, kLoads };
+
+// Each section read ahead and how, in the order they are read.
+struct TableAhead {
+  std::string_view header;
+  TableKind kind;
+};
+inline constexpr TableAhead kTablesAhead[] = {{kPointAssigns, TableKind::kSupports},
+                                              {kLineAssigns, TableKind::kMemberAssigns},
+                                              {kLineLoads, TableKind::kLoads},
+                                              {kAreaAssigns, TableKind::kAssigns},
+                                              {kAreaLoads, TableKind::kLoads}};
+inline bool IsReadAhead(std::string_view header) {
+  return std::any_of(std::begin(kTablesAhead), std::end(kTablesAhead),
+                     [&](const TableAhead& table) { return table.header == header; });
+}
 
 // A member's end releases as the words of its assign line give them.
 struct MemberEnds {

@@ -38,8 +38,7 @@ struct Reader {
     link.At(0);
     // Supports are split ahead as from a scanner that holds no word after
     // 30; a scanner that does splits them itself (and so every later line).
-    aheadSection_ = ahead_ && (header == kLineAssigns || header == kLineLoads || header == kAreaAssigns ||
-                               header == kAreaLoads || (header == kPointAssigns && scan.LastWord() <= 30));
+    aheadSection_ = ahead_ && IsReadAhead(header) && (header != kPointAssigns || scan.LastWord() <= 30);
     scan.FindSection(lines, header, marks);
     return scan.SecEnd - scan.SecHead;
   }

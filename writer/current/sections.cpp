@@ -127,7 +127,6 @@ std::optional<BeamSection> FromTable(std::string_view designation) {
   return Properties(p.area, p.i33, p.i22, p.torsion, kPropertiesFromTable);
 }
 
-// The file's name of a frame section and its line, for a comment.
 }  // namespace
 
 std::optional<BeamSection> BeamSectionOf(const FrameSection& section) {
