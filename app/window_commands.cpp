@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "reader/import.h"
 #include "text/error.h"
+#include "text/format.h"
 #include "writer/export.h"
 
 namespace corvane {
@@ -47,20 +48,28 @@ void WindowCommands::ImportFile() {
   const std::optional<std::string> name =
       platform_.ChooseFileToOpen({description, layout::kOpenFilter.pattern, layout::kOpenFilter.extension});
   if (!name) return;
-  RunCommand([&] {
-    // A file that cannot be read leaves the building and the log as they
-    // were.
-    const Lines lines = LoadLines(*name);
-    platform_.ClearLog();
-    building_.reset();
-    sourcePath_ = *name;
-    importFailed_ = true;
-    building_ = ImportModel(lines, *this);
-    importFailed_ = false;
-  });
+  bool importing = false;
+  RunCommand(
+      [&] {
+        // A file that cannot be read leaves the building and the log as
+        // they were.
+        const Lines lines = LoadLines(*name);
+        platform_.ClearLog();
+        building_.reset();
+        sourcePath_ = *name;
+        importFailed_ = true;
+        importing = true;
+        building_ = ImportModel(lines, *this);
+        importFailed_ = false;
+      },
+      &importing);
 }
 
 void WindowCommands::ExportStream() {
+  if (importFailed_) {
+    platform_.ShowError(settings::kApplicationTitle, Say(UserMessage(errors::NothingToExport().what())));
+    return;
+  }
   const std::string description = Say(layout::kSaveFilter.description);
   const std::optional<std::string> name = platform_.ChooseFileToSave(
       {description, layout::kSaveFilter.pattern, layout::kSaveFilter.extension}, suggestedStreamFile());
@@ -74,6 +83,7 @@ void WindowCommands::ExportStream() {
     stream_ = BuildStream(building, streamOptions(), *this);
     SaveStream(stream_, *name, *this);
     LogStreamWarnings(building, streamOptions(), *this);
+    Append(Format("输出文件: %S", {*name}));
   });
 }
 
@@ -90,6 +100,7 @@ void WindowCommands::SetCurrentElements(bool current) {
   currentElements_ = current;
   platform_.SaveSetting(settings::kElementsKey,
                         current ? settings::kCurrentElements : settings::kLegacyElements);
+  platform_.ShowElementsInModelViews(current);
 }
 
 void WindowCommands::SetLanguage(Language language) {
@@ -120,13 +131,13 @@ std::string WindowCommands::suggestedStreamFile() const {
 }
 
 void WindowCommands::ViewModel() {
-  if (building_) platform_.ShowModelView(*building_);
+  if (building_) platform_.ShowModelView(*building_, currentElements_);
 }
 
 void WindowCommands::Append(std::string_view line) { platform_.AppendToLog(Say(line)); }
 
 template <class Work>
-void WindowCommands::RunCommand(Work&& work) {
+void WindowCommands::RunCommand(Work&& work, const bool* logFailure) {
   std::string failure;
   platform_.SetBusy(true);
   try {
@@ -137,7 +148,23 @@ void WindowCommands::RunCommand(Work&& work) {
     failure = UserMessage(error.what());
   }
   platform_.SetBusy(false);
-  if (!failure.empty()) platform_.ShowError(settings::kApplicationTitle, Say(failure));
+  if (failure.empty()) return;
+  if (logFailure && *logFailure) {
+    // The message's first line says what went wrong, the next where.
+    std::string_view rest = failure;
+    for (std::string prefix = "错误: ";; prefix.clear()) {
+      const size_t end = rest.find('\n');
+      Append(prefix + std::string(rest.substr(0, end)));
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
+    }
+  }
+  platform_.ShowError(settings::kApplicationTitle, Say(failure));
+}
+
+view::WrittenItems ItemsWritten(const Building& building, bool currentElements) {
+  const ElementSet elements = currentElements ? ElementSet::kCurrent : ElementSet::kLegacy;
+  return {MembersWithElements(building, elements), ShellsWithElements(building, elements)};
 }
 
 }  // namespace corvane

@@ -11,9 +11,14 @@
 #include "text/lines.h"
 #include "text/log.h"
 #include "text/messages.h"
+#include "view/scene.h"
 #include "writer/export.h"
 
 namespace corvane {
+
+// The members and shells that the stream of the chosen elements gives
+// elements: what a 3D view paints by kind rather than as left out.
+view::WrittenItems ItemsWritten(const Building& building, bool currentElements);
 
 class WindowCommands : private LogSink {
  public:
@@ -25,14 +30,18 @@ class WindowCommands : private LogSink {
 
   // Asks for an e2k file, empties the log and imports it. A cancel changes
   // nothing; a file that cannot be read leaves the building and the log as
-  // they were; an import that stops on an error leaves no building.
+  // they were; an import that stops on an error leaves no building, and its
+  // message ends the log as well as showing in the error box.
   void ImportFile();
   // Asks for a file name, suggesting the last imported file's name with
   // ".ans" in its folder, writes the command stream of the last imported
-  // building and saves it. Before any import nothing is suggested and the
-  // stream is that of an empty building; after a failed import it is
-  // refused with an error. A cancel changes nothing.
+  // building and saves it; the log's last line names the file. Before any
+  // import nothing is suggested and the stream is that of an empty
+  // building; after a failed import it is refused with an error, before
+  // any dialog (the button is disabled then). A cancel changes nothing.
   void ExportStream();
+  // False after an import that stopped on an error, until one completes.
+  bool canExport() const { return !importFailed_; }
   // Opens the user guide (the banner's click); when no program could be
   // started to show it, says so in an error box that names the guide.
   void OpenUserGuide();
@@ -43,7 +52,7 @@ class WindowCommands : private LogSink {
 
   // The check box "新单元 BEAM188/SHELL181": whether the export writes the
   // current element types instead of the legacy ones. A change is saved
-  // for the next run at once.
+  // for the next run at once, and the open 3D views paint by it.
   void SetCurrentElements(bool current);
   bool currentElements() const { return currentElements_; }
 
@@ -76,8 +85,10 @@ class WindowCommands : private LogSink {
 
   // Runs one command's work under the busy cursor. An error abandons the
   // rest of the work and is shown in the error box once the cursor is back.
+  // When `logFailure` is given and true once the work fails, the error's
+  // lines also end the log.
   template <class Work>
-  void RunCommand(Work&& work);
+  void RunCommand(Work&& work, const bool* logFailure = nullptr);
 
   WindowPlatform& platform_;
   std::optional<Building> building_;

@@ -78,9 +78,14 @@ class WindowPlatform {
   // "de", ...): the window's language until the user chooses one.
   virtual std::string SystemLanguage() = 0;
   // Opens a window of its own, not modal, with the building in 3D
-  // (view/viewer.h). The window keeps what it needs of the building: a
-  // later import does not change it.
-  virtual void ShowModelView(const Building& building) = 0;
+  // (view/viewer.h), its members and shells painted by the stream of the
+  // elements the check box chooses (ItemsWritten in app/window_commands.h).
+  // The window keeps what it needs of the building: a later import does not
+  // change it.
+  virtual void ShowModelView(const Building& building, bool currentElements) = 0;
+  // The check box changed: every open 3D view paints its building by the
+  // stream of these elements.
+  virtual void ShowElementsInModelViews(bool currentElements) = 0;
 };
 
 }  // namespace corvane

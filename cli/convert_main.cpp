@@ -8,6 +8,8 @@
 #include "cli/report.h"
 #include "reader/import.h"
 #include "text/error.h"
+#include "text/format.h"
+#include "text/lines.h"
 #include "text/messages.h"
 #include "text/numbers.h"
 #include "writer/export.h"
@@ -69,7 +71,11 @@ constexpr const char* kHelp =
     "their line numbers in INPUT. On an error the message goes to standard\n"
     "error, with the line it was met on, and the exit status is 1; a failed\n"
     "import writes no output, and a failed save leaves an existing OUTPUT as\n"
-    "it was. OUTPUT may not be INPUT itself.\n"
+    "it was. INPUT, OUTPUT and the report must be three different files, and\n"
+    "a read-only OUTPUT or report is refused: a refused run writes nothing.\n"
+    "INPUT may be UTF-8 (or any ASCII-based) text, or UTF-16 with its\n"
+    "byte-order mark (Notepad's \"Unicode\"). The last line names the file\n"
+    "written (\"输出文件: \", \"Output file: \" under --lang en).\n"
     "\n"
     "Exit status: 0 converted, 1 error, 2 wrong arguments, 3 converted with\n"
     "warnings under --strict.\n";
@@ -221,6 +227,18 @@ std::string FileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The input, the stream and the report are three different files, and the
+// stream and the report can be made where they are to go.
+void CheckTargets(const std::string& input, const std::string& output, const std::string& report) {
+  if (SameFile(input, output)) throw errors::OutputIsInput(output);
+  if (!report.empty()) {
+    if (SameFile(report, input)) throw errors::OutputIsInput(report);
+    if (SameFile(report, output)) throw errors::ReportIsOutput(report);
+  }
+  CheckCanReplace(output);
+  if (!report.empty()) CheckCanReplace(report);
+}
+
 }  // namespace
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -242,13 +260,19 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   ConversionReport report{input, output, nullptr, {}, {}, command.language};
   std::optional<Building> building;
   int status = 0;
+  // Every target is checked before the first byte is read or written: a
+  // run refused here writes nothing, not even the report.
   try {
-    if (SameFile(input, output)) throw errors::OutputIsInput(output);
-    if (!command.report.empty() && (SameFile(command.report, input) || SameFile(command.report, output)))
-      throw errors::OutputIsInput(command.report);
+    CheckTargets(input, output, command.report);
+  } catch (const Error& error) {
+    err << Translate(UserMessage(error.what()), command.language) << "\n";
+    return 1;
+  }
+  try {
     building = ImportModel(LoadLines(input, command.options.threads), log, command.options.threads);
     report.building = &*building;
     report.streamWarnings = ExportAnsys(*building, output, command.options, log);
+    log.Append(Format("输出文件: %S", {output}));
     if (command.strict && (!building->warnings.empty() || !report.streamWarnings.empty())) status = 3;
   } catch (const Error& error) {
     out << std::flush;

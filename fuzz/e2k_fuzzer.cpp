@@ -4,7 +4,8 @@
 // shown in the 3D view (view_harness.h), and its lines cut
 // into words by the fast tokenizer and by the plain one
 // (reference_tokenizer.h), which must agree; and imported again with the
-// long tables read ahead on a second thread, which must change nothing.
+// long tables read ahead on a second thread, which must change nothing;
+// and read as UTF-16 text, which must give valid UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (corvane::HasCjkCharacter(outcome.english_report)) std::abort();
   }
+  // The bytes as UTF-16 of either order: UTF-8 out, of at most three bytes
+  // for each two in, whatever they hold; and a look at what they are.
+  for (const bool bigEndian : {false, true}) {
+    const std::string text = corvane::Utf8FromUtf16(bytes, bigEndian);
+    if (text.size() > (bytes.size() / 2 + 1) * 3) std::abort();
+    if (!corvane::fuzzing::ValidUtf8(text)) std::abort();
+  }
+  (void)corvane::LookOfBytes(bytes.substr(0, 4096));
   const std::string difference = corvane::fuzzing::CompareTokenizers(corvane::SplitIntoLines(bytes));
   if (!difference.empty()) {
     std::fprintf(stderr, "the tokenizers differ at %s\n", difference.c_str());

@@ -58,6 +58,27 @@ inline bool MayHoldChinese(std::string_view bytes) {
   return false;
 }
 
+// Whether the text is well-formed UTF-8: no stray continuation byte, no
+// sequence cut short, no surrogate, nothing beyond U+10FFFF, no overlong
+// form.
+inline bool ValidUtf8(std::string_view text) {
+  for (size_t k = 0; k < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[k]);
+    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || k + length > text.size()) return false;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(text[k + i]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    k += length;
+  }
+  return true;
+}
+
 // Options of the current stream that differ from the defaults, so that the
 // mesh lines take other figures too.
 inline StreamOptions CurrentOptions() {

@@ -6,7 +6,7 @@
 // encoded as a PNG file. Whatever the building
 // holds (references out of range, infinite or huge coordinates), nothing
 // may crash, loop or write outside the canvas; and every member and shell
-// is counted once in the legend.
+// is counted once in the legend, painted by either stream's elements.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,6 +14,7 @@
 #include "model/building.h"
 #include "view/png.h"
 #include "view/viewer.h"
+#include "writer/export.h"
 
 namespace corvane::fuzzing {
 
@@ -48,6 +49,16 @@ inline void ViewInMemory(const Building& building) {
     viewer.Wheel(-15, 40, 2);
     viewer.Paint(image.canvas());
   }
+  // Painted by the current stream's elements instead, as the window's box
+  // asks: the same counts, whatever is written.
+  viewer.ShowWritten({MembersWithElements(building, ElementSet::kCurrent),
+                      ShellsWithElements(building, ElementSet::kCurrent)});
+  std::int64_t drawn = 0;
+  for (const view::LegendEntry& e : viewer.Legend())
+    if (e.category != view::Category::kSupport) drawn += e.count;
+  if (drawn != static_cast<std::int64_t>(building.members.size() + building.shells.size())) std::abort();
+  viewer.Paint(image.canvas());
+  if (const auto item = viewer.PickAt(24.0, 16.0)) (void)viewer.DescribeAt(24.0, 16.0);
   const std::string png = view::EncodePng(image.canvas());
   if (png.size() != 8 + 25 + 12 + 2 + 5 + static_cast<size_t>(kHeight) * (kWidth * 3 + 1) + 4 + 12) std::abort();
 }

@@ -60,7 +60,11 @@ AssignExtras ScanAssignExtras(const AssignWords& words) {
         e.spring = e.spring || key == "SPRINGPROP";
         break;
       case 'D':
-        e.diaphragm = e.diaphragm || key == "DIAPH";
+        if (key == "DIAPH") {
+          e.diaphragm = true;
+          // A joint taken out of every diaphragm loses nothing.
+          e.diaphragmNamed = e.diaphragmNamed || StripQuotes(words[k + 1]) != "DISCONNECTED";
+        }
         break;
       case 'O':
         e.opening = e.opening || key == "OPENING";
@@ -84,7 +88,7 @@ bool NoteAssignExtras(Building& b, const AssignExtras& e, const AssignWords& wor
   if (!(e.spring || e.diaphragm || e.offset || e.modifier || e.opening)) return false;
   const auto name = [&] { return StripQuotes(words[1]); };
   if (e.spring) b.springs.AddNamedBy(name, line);
-  if (e.diaphragm) b.diaphragms.AddNamedBy(name, line);
+  if (e.diaphragmNamed) b.diaphragms.AddNamedBy(name, line);
   if (e.offset && words[0] == "LINEASSIGN") b.offsets.AddNamedBy(name, line);
   if (e.modifier) b.modifiers.AddNamedBy(name, line);
   return e.spring || e.diaphragm || e.opening;

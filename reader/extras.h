@@ -33,11 +33,12 @@ struct AssignWords {
 };
 
 // What an assign line gives beyond what the building keeps: point springs
-// (SPRINGPROP), a diaphragm (DIAPH), member end offsets and rigid zones
-// (OFFSET..., LENGTHOFF..., RIGIDZONE other than 0), property modifiers
-// (...MOD other than 1), an opening.
+// (SPRINGPROP), a diaphragm (DIAPH; `diaphragmNamed` when it names one
+// rather than "DISCONNECTED"), member end offsets and rigid zones (OFFSET...,
+// LENGTHOFF..., RIGIDZONE other than 0), property modifiers (...MOD other
+// than 1), an opening.
 struct AssignExtras {
-  bool spring = false, diaphragm = false, offset = false, modifier = false, opening = false;
+  bool spring = false, diaphragm = false, diaphragmNamed = false, offset = false, modifier = false, opening = false;
 };
 AssignExtras ScanAssignExtras(const AssignWords& words);
 

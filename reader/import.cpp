@@ -50,7 +50,17 @@ Error WithPlace(const Error& error, const Lines& lines, std::int32_t line) {
   if (line > 0 && static_cast<size_t>(line) <= lines.size()) {
     message += Format("\n第 %D 行: %S", {line, StartOf(lines[static_cast<size_t>(line - 1)])});
   } else if (!HasTextLine(lines, kStoriesHeader)) {
-    message += Format("\n这不是 ETABS 的 e2k 模型文件: 没有 \"%S\" 一节", {kStoriesHeader});
+    switch (lines.look()) {
+      case TextLook::kUtf16WithoutMark:
+        message += "\n这不是 ETABS 的 e2k 模型文件: 看来是没有字节顺序标记的 UTF-16 文本 (请存为 UTF-8, 或带标记的 Unicode)";
+        break;
+      case TextLook::kBinary:
+        message += "\n这不是 ETABS 的 e2k 模型文件: 看来是二进制文件";
+        break;
+      case TextLook::kText:
+        message += Format("\n这不是 ETABS 的 e2k 模型文件: 没有 \"%S\" 一节", {kStoriesHeader});
+        break;
+    }
   }
   return Error(message);
 }
@@ -87,6 +97,9 @@ Building ImportModel(const Lines& lines, LogSink& log, int threads) {
     throw WithPlace(error, lines, link.currentLine());
   }
   if (!HasTextLine(lines, "$ END OF MODEL FILE")) link.warnings()["file-cut-short"].count = 1;
+  // A file of stories and points only (a template, a seed) gives a stream
+  // without a single element: worth a word, not an error.
+  if (link.building().members.empty() && link.building().shells.empty()) link.warnings()["no-elements"].count = 1;
   Building building = std::move(link.building());
   building.warnings = link.warnings().List();
   building.forceUnit = units.force;

@@ -367,7 +367,8 @@ TEST_F(BadInputs, TheModelsThemselvesConvert) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with(Joined(layout.log) + "\n生成 ANSYS 命令流\n")) << run.out;
-    EXPECT_TRUE(run.out.ends_with("\n已经生成ANSYS INPUT文件至指定目录\n" + std::string(layout.loads) + "\n"))
+    EXPECT_TRUE(run.out.ends_with("\n已经生成ANSYS INPUT文件至指定目录\n" + std::string(layout.loads) + "\n输出文件: " +
+                                  Path("out.ans") + "\n"))
         << run.out;
     EXPECT_EQ(Listing(), (std::vector<std::string>{"in.e2k", "out.ans"}));
     fs::remove(Path("out.ans"));
@@ -460,7 +461,7 @@ TEST_F(BadInputs, BrokenFilesStopTheImport) {
       {"story header directly followed by the empty line", header_then_empty,
        "'FROM' is not a valid floating point value.\n第 2 行: $ STORIES - IN SEQUENCE FROM TOP\n", {"导入ETABS模型"}},
       {"NUL inside the story header", nul_inside, not_e2k, {"导入ETABS模型"}},
-      {"binary bytes", binary, not_e2k, {"导入ETABS模型"}},
+      {"binary bytes", binary, "Range check error.\n这不是 ETABS 的 e2k 模型文件: 看来是二进制文件\n", {"导入ETABS模型"}},
       {"one line of 100000 characters", std::string(100000, 'x'), not_e2k, {"导入ETABS模型"}},
   };
   for (const auto& c : cases) {
@@ -537,10 +538,9 @@ TEST_F(BadInputs, InputsThatCannotBeOpened) {
   }
 }
 
-// The import completes; the save fails and leaves nothing behind. Permission
-// bits do not stop the superuser, so the outputs here are refused by the
-// file system's shape: a missing folder, a plain file standing as a folder,
-// a folder standing as the file.
+// Outputs refused by the file system's shape: a missing folder, a plain file
+// standing as a folder, a folder standing as the file. Each is refused before
+// the input is read, and nothing is left behind. (Read-only outputs: Cli.)
 TEST_F(BadInputs, OutputsThatCannotBeWritten) {
   Write("in.e2k", Fill());
   Write("plain.txt", "plain\n");
@@ -558,9 +558,7 @@ TEST_F(BadInputs, OutputsThatCannotBeWritten) {
     const CliRun run = RunCli({Path("in.e2k"), c.output});
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, 1);
-    // The whole import and the export's progress lines, not its closing lines.
-    EXPECT_TRUE(run.out.starts_with(Joined(kFullLog) + "\n")) << run.out;
-    EXPECT_EQ(run.LastLogLine(), "(10)生成节点约束");
+    EXPECT_EQ(run.out, "");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"folder.ans", "in.e2k", "plain.txt"}));
     EXPECT_TRUE(fs::is_empty(Path("folder.ans")));
     EXPECT_EQ(ReadFileBytes(Path("plain.txt")), "plain\n");

@@ -81,7 +81,9 @@ TEST_F(Cli, ElementOptionsBeforeOrAfterTheFileNames) {
   const CliRun named = RunCli({"--elements", "legacy", model, Path("named.ans")});
   ASSERT_EQ(named.status, 0) << named.err;
   EXPECT_EQ(ReadFileBytes(Path("named.ans")), ReadFileBytes(Path("legacy.ans")));
-  EXPECT_EQ(named.out, legacy.out);
+  // The same log but for the file named in its last line.
+  EXPECT_EQ(named.out.substr(0, named.out.rfind("输出文件: ")), legacy.out.substr(0, legacy.out.rfind("输出文件: ")));
+  EXPECT_TRUE(named.out.ends_with("输出文件: " + Path("named.ans") + "\n"));
 
   const std::vector<std::vector<std::string>> orders = {
       {"--elements", "current", "--beam-divisions", "4", "--shell-size", "0.5", model, Path("a.ans")},
@@ -118,7 +120,8 @@ TEST_F(Cli, ConvertsAndPrintsTheLog) {
   EXPECT_TRUE(run.out.ends_with("已经生成ANSYS INPUT文件至指定目录\n"
                                 "警告: 2 个框架单元的端部释放没有输出 (B1 第 63 行, B2 第 64 行)\n"
                                 "警告: 1 个刚性隔板指定没有输出 (3 第 48 行)\n"
-                                "警告: 2 个荷载没有输出 (B1 第 70 行, B1 第 71 行)\n"))
+                                "警告: 2 个荷载没有输出 (B1 第 70 行, B1 第 71 行)\n"
+                                "输出文件: " + Path("frame.ans") + "\n"))
       << run.out;
   EXPECT_TRUE(fs::exists(Path("frame.ans")));
 }
@@ -150,7 +153,7 @@ TEST_F(Cli, AFailedSaveLeavesTheExistingFileAndNoPartialFile) {
   const CliRun run = RunCli({SourcePath("examples/frame.e2k"), Path("target.ans")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Cannot create file"), std::string::npos);
-  EXPECT_TRUE(run.out.ends_with("(10)生成节点约束\n"));  // no closing lines
+  EXPECT_EQ(run.out, "");  // refused before the import
   EXPECT_EQ(ReadFileBytes(Path("keep.ans")), "old contents");
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();

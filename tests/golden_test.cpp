@@ -9,6 +9,16 @@
 namespace corvane::testing {
 namespace {
 
+// The golden logs are written from their own folder, so their last line
+// names the stream without a folder: the log as it reads there, once its
+// last line is checked to name `output`.
+std::string LogAsInGoldenFolder(const std::string& log, const std::string& output, const std::string& stream) {
+  const std::string written = "输出文件: " + output + "\n";
+  EXPECT_TRUE(log.ends_with(written)) << log;
+  if (!log.ends_with(written)) return log;
+  return log.substr(0, log.size() - written.size()) + "输出文件: " + stream + "\n";
+}
+
 // Each example model converts to exactly its golden stream and log.
 TEST(Golden, ExampleModelsConvertToTheirGoldenStreamAndLog) {
   for (const char* name : {"frame", "building"}) {
@@ -18,7 +28,8 @@ TEST(Golden, ExampleModelsConvertToTheirGoldenStreamAndLog) {
     ASSERT_EQ(RunConvert({SourcePath(std::string("examples/") + name + ".e2k"), output}, log, errors), 0)
         << errors.str();
     ExpectGolden(std::string("tests/golden/") + name + ".ans", ReadFileBytes(output));
-    ExpectGolden(std::string("tests/golden/") + name + ".log", log.str());
+    ExpectGolden(std::string("tests/golden/") + name + ".log",
+                 LogAsInGoldenFolder(log.str(), output, std::string(name) + ".ans"));
     std::filesystem::remove(output);
   }
 }
@@ -34,7 +45,8 @@ TEST(Golden, ExampleModelsConvertToTheirGoldenCurrentStreamAndLog) {
               0)
         << errors.str();
     ExpectGolden(std::string("tests/golden/") + name + "-current.ans", ReadFileBytes(output));
-    ExpectGolden(std::string("tests/golden/") + name + "-current.log", log.str());
+    ExpectGolden(std::string("tests/golden/") + name + "-current.log",
+                 LogAsInGoldenFolder(log.str(), output, std::string(name) + "-current.ans"));
     std::filesystem::remove(output);
   }
 }

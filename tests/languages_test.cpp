@@ -188,7 +188,8 @@ TEST(EnglishSweep, TheStreamDoesNotChangeWithTheLanguage) {
     ASSERT_EQ(chinese.status, 0);
     ASSERT_EQ(english.status, 0);
     EXPECT_EQ(ReadFileBytes(folder + "/zh.ans"), ReadFileBytes(folder + "/en.ans"));
-    EXPECT_EQ(chosen.out, chinese.out);  // --lang zh is the default, byte for byte
+    // --lang zh is the default, byte for byte, but for the file named last.
+    EXPECT_EQ(chosen.out.substr(0, chosen.out.rfind("输出文件: ")), chinese.out.substr(0, chinese.out.rfind("输出文件: ")));
     EXPECT_NE(english.out, chinese.out);
     EXPECT_FALSE(HasCjkCharacter(english.out)) << english.out;
     EXPECT_EQ(english.out.substr(0, english.out.find('\n')), "Importing the ETABS model");

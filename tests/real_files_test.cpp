@@ -15,6 +15,8 @@
 
 #include "tests/apdl_reader.h"
 #include "tests/test_support.h"
+#include "reader/import.h"
+#include "text/lines.h"
 #include "writer/export.h"
 #include "text/error.h"
 #include "text/keywords.h"
@@ -359,6 +361,59 @@ TEST(RealFiles, TheThirtyOneStoryFileTiesEachStorysDiaphragm) {
   }
   EXPECT_EQ(ties, apdl.rigidTies.size());
   std::cout << file.filename().string() << ": " << ties << " stories tied\n";
+}
+
+// The file as Notepad saves it as "Unicode": UTF-16 little-endian with its
+// byte-order mark, the characters read as UTF-8 where the bytes are that,
+// else as Latin-1.
+std::string AsUtf16(std::string_view bytes) {
+  std::string out = "\xFF\xFE";
+  auto unit = [&](unsigned u) {
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>(u >> 8);
+  };
+  for (size_t k = 0; k < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[k]);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 0;
+    for (size_t i = 1; i < length; ++i)
+      if (k + i >= bytes.size() || (static_cast<unsigned char>(bytes[k + i]) & 0xC0) != 0x80) length = 0;
+    if (length == 0) {
+      unit(lead);  // Latin-1
+      ++k;
+      continue;
+    }
+    unsigned c = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(bytes[k + i]) & 0x3F);
+    unit(c);
+    k += length;
+  }
+  return out;
+}
+
+// Each file saved as UTF-16 gives the stream of the file itself; a joint
+// assigned "DISCONNECTED" is no lost diaphragm assign, and a file without
+// elements says so.
+TEST(RealFiles, SavedAsUtf16EachGivesTheSameStream) {
+  const std::vector<fs::path> files = RealFiles();
+  if (files.empty()) GTEST_SKIP() << "no real e2k files beside the clone";
+  const std::string copy = (fs::path(CORVANE_BINARY_DIR) / "real-file-utf16.e2k").string();
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const std::string bytes = ReadFileBytes(file.string());
+    WriteFileAtomically(copy, AsUtf16(bytes));
+    MemoryLog log;
+    const Building original = ImportModel(LoadLines(file.string()), log);
+    const Building unicode = ImportModel(LoadLines(copy), log);
+    EXPECT_TRUE(BuildStream(original, log) == BuildStream(unicode, log));
+    const std::vector<Warning> warnings = StreamWarnings(original);
+    const bool lostDiaphragms = std::any_of(warnings.begin(), warnings.end(),
+                                            [](const Warning& w) { return w.kind == "diaphragms-not-written"; });
+    if (file.filename().string().starts_with("etabs2013")) EXPECT_FALSE(lostDiaphragms);
+    const bool noElements = std::any_of(original.warnings.begin(), original.warnings.end(),
+                                        [](const Warning& w) { return w.kind == "no-elements"; });
+    EXPECT_EQ(noElements, original.members.empty() && original.shells.empty());
+  }
+  fs::remove(copy);
 }
 
 }  // namespace

@@ -326,6 +326,11 @@ const LossCase kLosses[] = {
      {{"POINTASSIGN  \"1\"", "  POINTASSIGN  \"3\"  \"S1\"  DIAPH \"D1\"\n"},
       {"AREAASSIGN  \"F1\"", "  AREAASSIGN  \"F1\"  \"S2\"  DIAPH \"D2\"\n"}},
      {"警告: 2 个刚性隔板指定没有输出 (3 第 {\"D1\"} 行, F1 第 {\"D2\"} 行)"}},
+    // A joint taken out of every diaphragm: nothing is lost, with or without quotes.
+    {"disconnected joints", kBoth,
+     {{"POINTASSIGN  \"1\"", "  POINTASSIGN  \"3\"  \"S1\"  DIAPH \"DISCONNECTED\"\n"
+                             "  POINTASSIGN  \"2\"  \"S1\"  DIAPH DISCONNECTED\n"}},
+     {}},
     {"loads", kOnlyOld,
      {{"$ LINE OBJECT LOADS", "  LINELOAD  \"B1\"  \"S1\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"DEAD\"  FVAL 12.5\n"},
       {"$ AREA OBJECT LOADS", "  AREALOAD  \"F1\"  \"S1\"  TYPE \"UNIFF\"  DIR \"GRAV\"  LC \"LIVE\"  FVAL 2\n"},
@@ -357,7 +362,8 @@ TEST(Warnings, ACompleteModelConvertsWithoutAnyWarning) {
     const CliRun run = Convert(Model(layout), "complete");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.find("警告"), std::string::npos) << run.out;
-    EXPECT_TRUE(run.out.ends_with("=====================================\n已经生成ANSYS INPUT文件至指定目录\n"));
+    EXPECT_TRUE(run.out.ends_with("=====================================\n已经生成ANSYS INPUT文件至指定目录\n输出文件: " +
+                                  std::string(CORVANE_BINARY_DIR) + "/warnings-complete.ans\n"));
   }
 }
 
@@ -375,7 +381,8 @@ TEST(Warnings, EachPartLogsItsWarningsAfterItsClosingLines) {
               std::string::npos)
         << run.out;
     EXPECT_TRUE(run.out.ends_with("\n(10)生成节点约束\n=====================================\n已经生成ANSYS INPUT文件至指定目录\n" +
-                                  WithLineNumbers("警告: 1 个刚性隔板指定没有输出 (3 第 {DIAPH} 行)\n", model)))
+                                  WithLineNumbers("警告: 1 个刚性隔板指定没有输出 (3 第 {DIAPH} 行)\n", model) +
+                                  "输出文件: " + std::string(CORVANE_BINARY_DIR) + "/warnings-order.ans\n"))
         << run.out;
   }
 }

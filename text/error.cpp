@@ -32,6 +32,12 @@ Error CannotCreate(std::string_view file, std::string_view reason) {
 Error OutputIsInput(std::string_view file) {
   return Error(Joined({"The output file \"", file, "\" is the input file; choose another name"}));
 }
+Error ReportIsOutput(std::string_view file) {
+  return Error(Joined({"The report file \"", file, "\" is the output file; choose another name"}));
+}
+Error ReadOnly(std::string_view file) {
+  return Error(Joined({"The file \"", file, "\" is read-only; choose another name or make it writable"}));
+}
 Error UnknownUnit(std::string_view unit) {
   return Error(Joined({"'", unit, "' is not a known unit"}));
 }

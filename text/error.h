@@ -24,6 +24,8 @@ Error OutOfMemory();                       // Out of memory
 Error CannotOpen(std::string_view file, std::string_view reason);
 Error CannotCreate(std::string_view file, std::string_view reason);
 Error OutputIsInput(std::string_view file);
+Error ReportIsOutput(std::string_view file);
+Error ReadOnly(std::string_view file);
 Error UnknownUnit(std::string_view unit);  // '%s' is not a known unit
 // The last import stopped on an error: there is no building to export.
 Error NothingToExport();

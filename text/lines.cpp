@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,10 @@
 
 #include "text/error.h"
 #include "text/threads.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace corvane {
 namespace fs = std::filesystem;
@@ -99,6 +104,20 @@ static std::FILE* OpenFile(const std::string& name, const char* mode) {
 }
 
 static std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+// A file that may not be written: no write permission at all (on Windows
+// the read-only attribute), or none for this user. Renaming a new file
+// over it would succeed, which is why it is asked first.
+static bool IsReadOnly(const std::string& name, const fs::file_status& status) {
+  constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if ((status.permissions() & kWrite) == fs::perms::none) return true;
+#ifndef _WIN32
+  if (::access(name.c_str(), W_OK) != 0 && errno == EACCES) return true;
+#else
+  (void)name;
+#endif
+  return false;
+}
 
 namespace {
 
@@ -305,11 +324,82 @@ Lines LoadLines(const std::string& path, int threads) {
   } else {
     bytes = ReadWhole(path, [&](size_t offset, std::string_view piece) { finder.Piece(offset, piece); });
   }
+  // Notepad's "Unicode" files: UTF-16 with its byte-order mark.
+  const std::string_view start(bytes.data(), std::min<size_t>(bytes.size(), 4096));
+  if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
+    return SplitIntoLines(Utf8FromUtf16(bytes, start[0] == '\xFE'));
+  const TextLook look = LookOfBytes(start);
   if (const size_t nul = finder.FirstNul(); nul != std::string::npos) bytes.resize(nul);
   finder.Finish(bytes.size());
-  if (!finder.AllCrLf()) return SplitIntoLines(bytes);
-  lines.text_ = std::move(bytes);
+  if (!finder.AllCrLf()) {
+    lines = SplitIntoLines(bytes);
+  } else {
+    lines.text_ = std::move(bytes);
+  }
+  lines.look_ = look;
   return lines;
+}
+
+TextLook LookOfBytes(std::string_view start) {
+  // NULs on even and on odd places; control characters other than the
+  // breaks, tabs, form feeds and the old end-of-file mark.
+  size_t nuls[2] = {0, 0}, controls = 0;
+  for (size_t k = 0; k < start.size(); ++k) {
+    const auto c = static_cast<unsigned char>(start[k]);
+    if (c == 0) ++nuls[k % 2];
+    else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != 0x1A) ++controls;
+  }
+  const size_t more = std::max(nuls[0], nuls[1]), fewer = std::min(nuls[0], nuls[1]);
+  // Mostly ASCII text in UTF-16: the high byte of nearly every character
+  // NUL, on one side only.
+  if (more > 0 && more * 4 >= start.size() / 2 && fewer * 8 <= more) return TextLook::kUtf16WithoutMark;
+  // One stray NUL in a text is a fault of the text, not a binary file.
+  const size_t allNuls = nuls[0] + nuls[1];
+  if (allNuls >= 2 || (allNuls + controls) * 50 > start.size()) return TextLook::kBinary;
+  return TextLook::kText;
+}
+
+std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) bytes.remove_prefix(2);
+  std::string text;
+  text.reserve(bytes.size() / 2 * 3 / 2 + 3);
+  auto unit = [&](size_t k) {
+    const auto a = static_cast<unsigned char>(bytes[k]), b = static_cast<unsigned char>(bytes[k + 1]);
+    return static_cast<char32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  };
+  auto put = [&](char32_t c) {
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      text += static_cast<char>(0xE0 | (c >> 12));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | (c >> 18));
+      text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  };
+  constexpr char32_t kReplacement = 0xFFFD;
+  size_t k = 0;
+  for (; k + 1 < bytes.size(); k += 2) {
+    const char32_t c = unit(k);
+    if (c >= 0xD800 && c <= 0xDBFF && k + 3 < bytes.size()) {
+      const char32_t low = unit(k + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        put(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+        k += 2;
+        continue;
+      }
+    }
+    put(c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
+  }
+  if (k < bytes.size()) put(kReplacement);
+  return text;
 }
 
 static std::string TemporaryNameBeside(const std::string& path) {
@@ -333,8 +423,13 @@ ReplacingFile::~ReplacingFile() {
 void ReplacingFile::Open() {
   opened_ = true;
   std::error_code ec;
-  if (fs::is_directory(PathOf(path_), ec)) {
+  const fs::file_status target = fs::status(PathOf(path_), ec);
+  if (fs::is_directory(target)) {
     error_ = EISDIR;
+    return;
+  }
+  if (fs::exists(target) && IsReadOnly(path_, target)) {
+    readOnly_ = true;
     return;
   }
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
@@ -362,6 +457,7 @@ void ReplacingFile::Write(std::string_view bytes) {
 
 void ReplacingFile::Commit() {
   if (!opened_) Open();
+  if (readOnly_) throw errors::ReadOnly(path_);
   if (!file_) throw errors::CannotCreate(path_, SystemReason(error_));
   bool ok = !writeFailed_;
   ok = std::fflush(file_) == 0 && ok;
@@ -370,6 +466,10 @@ void ReplacingFile::Commit() {
   file_ = nullptr;
   if (ok) {
     std::error_code ec;
+    // A file replaced keeps its permissions (one only its owner may read
+    // stays so); a new one gets the usual ones.
+    if (const fs::file_status target = fs::status(PathOf(path_), ec); fs::exists(target))
+      fs::permissions(PathOf(temporary_), target.permissions(), ec);
     fs::rename(PathOf(temporary_), PathOf(path_), ec);
     if (!ec) {
       committed_ = true;
@@ -392,8 +492,44 @@ void SaveLines(const std::string& path, const Lines& lines) { WriteFileAtomicall
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
-  const bool same = fs::equivalent(PathOf(a), PathOf(b), ec);
-  return !ec && same;
+  const fs::path pathA = PathOf(a), pathB = PathOf(b);
+  if (fs::exists(pathA, ec) && fs::exists(pathB, ec)) {
+    const bool same = fs::equivalent(pathA, pathB, ec);
+    return !ec && same;
+  }
+  // One is not made yet: the same name once links and dots are resolved.
+  std::error_code ecA, ecB;
+  const fs::path fullA = fs::weakly_canonical(fs::absolute(pathA, ecA), ecA);
+  const fs::path fullB = fs::weakly_canonical(fs::absolute(pathB, ecB), ecB);
+  if (ecA || ecB) return false;
+#ifdef _WIN32
+  // Names on Windows are the same in either case.
+  std::wstring nameA = fullA.native(), nameB = fullB.native();
+  for (std::wstring* name : {&nameA, &nameB})
+    for (wchar_t& c : *name) c = static_cast<wchar_t>(std::towlower(c));
+  return nameA == nameB;
+#else
+  return fullA == fullB;
+#endif
+}
+
+void CheckCanReplace(const std::string& path) {
+  const fs::path target = PathOf(path);
+  std::error_code ec;
+  const fs::file_status status = fs::status(target, ec);
+  if (fs::is_directory(status)) throw errors::CannotCreate(path, SystemReason(EISDIR));
+  if (fs::exists(status)) {
+    if (IsReadOnly(path, status)) throw errors::ReadOnly(path);
+  }
+  // The new file is made in the target's folder, then renamed over it.
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  const fs::file_status folderStatus = fs::status(folder, ec);
+  if (!fs::exists(folderStatus)) throw errors::CannotCreate(path, SystemReason(ENOENT));
+  if (!fs::is_directory(folderStatus)) throw errors::CannotCreate(path, SystemReason(ENOTDIR));
+#ifndef _WIN32
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) throw errors::CannotCreate(path, SystemReason(errno));
+#endif
 }
 
 }  // namespace corvane

@@ -11,6 +11,14 @@
 
 namespace corvane {
 
+// What a file's first bytes look like when they are not text: UTF-16
+// without its byte-order mark (every other byte NUL), or a binary file
+// (NUL bytes or control characters). Such a file loads as the text before
+// its first NUL, which is no model; an import that finds none says what the
+// file looked like.
+enum class TextLook { kText, kUtf16WithoutMark, kBinary };
+TextLook LookOfBytes(std::string_view start);
+
 // An ordered list of text lines: the lines of an e2k file, the command lines
 // of a stream, a log. The lines sit one after
 // the other in one block of characters, each followed by CR LF, and the end
@@ -118,6 +126,8 @@ class Lines {
 
   // Every line followed by CR LF, the last one included.
   std::string_view Text() const { return text_; }
+  // What the file's bytes looked like, for lines that LoadLines read.
+  TextLook look() const { return look_; }
 
   friend bool operator==(const Lines& a, const Lines& b) { return a.ends_ == b.ends_ && a.text_ == b.text_; }
 
@@ -125,6 +135,7 @@ class Lines {
   friend Lines LoadLines(const std::string& path, int threads);
   std::string text_;
   std::vector<size_t> ends_;  // where each line's text ends in text_
+  TextLook look_ = TextLook::kText;
 };
 
 // Splits bytes into lines. A line ends at CR LF, at a lone LF or at a lone CR;
@@ -137,7 +148,13 @@ std::string JoinLines(const Lines& lines);
 
 // Reads a whole file. Throws "Cannot open file ..." with the system's reason.
 std::string ReadFileBytes(const std::string& path);
-// Reads a text file's lines. `threads`: 1 finds the line ends on this
+// UTF-16 text (little-endian, or big-endian) as UTF-8: a pair of
+// surrogates becomes one character, a lone surrogate or a last odd byte
+// U+FFFD.
+std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian);
+
+// Reads a text file's lines. A file that starts with a UTF-16 byte-order
+// mark is read as UTF-16 and its lines are UTF-8. `threads`: 1 finds the line ends on this
 // thread, more on a second one while the file is read, 0 chooses by the
 // machine and the file's size. The lines are the same whichever.
 Lines LoadLines(const std::string& path, int threads = 0);
@@ -157,8 +174,10 @@ class ReplacingFile {
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   void Write(std::string_view bytes);
-  // Completes the new file and renames it over the target. Throws "Cannot
-  // create file ..." with the system's reason for the first failure.
+  // Completes the new file and renames it over the target, with the
+  // target's permissions when it replaces one. Throws "Cannot create file
+  // ..." with the system's reason for the first failure, or "The file ...
+  // is read-only" for a read-only target, which is never replaced.
   void Commit();
 
  private:
@@ -168,6 +187,7 @@ class ReplacingFile {
   std::FILE* file_ = nullptr;
   bool opened_ = false;  // whether making the new file was tried
   int error_ = 0;        // why it could not be made
+  bool readOnly_ = false;  // the target is read-only: nothing is made
   bool writeFailed_ = false;
   bool committed_ = false;
 };
@@ -178,7 +198,15 @@ class ReplacingFile {
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 void SaveLines(const std::string& path, const Lines& lines);
 
-// True when both names lead to the same existing file.
+// True when both names lead to the same file: the same existing file
+// whatever the spelling (links, "..", relative or absolute), or for a file
+// not made yet the same name once the folders are resolved.
 bool SameFile(const std::string& a, const std::string& b);
+
+// Checks, before anything is written, that a file can be made or replaced
+// at `path`: its folder exists, no folder stands there, and a file there is
+// not read-only. Throws "Cannot create file ..." with the reason, or "The
+// file ... is read-only".
+void CheckCanReplace(const std::string& path);
 
 }  // namespace corvane

@@ -61,6 +61,14 @@ constexpr MessagePair kMessages[] = {
     {"第 %D 行: %S", "Line %D: %S"},
     {"这不是 ETABS 的 e2k 模型文件: 没有 \"%S\" 一节",
      "This is not an ETABS e2k model file: it has no \"%S\" section"},
+    {"这不是 ETABS 的 e2k 模型文件: 看来是没有字节顺序标记的 UTF-16 文本 (请存为 UTF-8, 或带标记的 Unicode)",
+     "This is not an ETABS e2k model file: it looks like UTF-16 text without a byte-order mark (save it as UTF-8, "
+     "or as Unicode with the mark)"},
+    {"这不是 ETABS 的 e2k 模型文件: 看来是二进制文件", "This is not an ETABS e2k model file: it looks like a binary file"},
+    // The first line of an error's message, as the window's log ends with it.
+    {"错误: %S", "Error: %S"},
+    // After the log: the file the stream was written to.
+    {"输出文件: %S", "Output file: %S"},
     // The main window.
     {"Corvane(etabs to Ansys) from Tellbrook, 转换程序(2014-01-21)",
      "Corvane(etabs to Ansys) from Tellbrook, converter(2014-01-21)"},
@@ -116,6 +124,7 @@ constexpr MessagePair kMessages[] = {
     {"(无直线)", "(no line)"},
     {"(无面)", "(no area)"},
     {"(截面无尺寸)", "(section without dimensions)"},
+    {"(命令流中无单元)", "(no element in the stream)"},
     {"e2k 第 %D 行", "e2k line %D"},
 };
 

@@ -15,6 +15,7 @@ using Kind = WarningSentence;
 // Every kind of warning, in the order the log and the report list them.
 constexpr Kind kKinds[] = {
     {"file-cut-short", "文件不完整: 没有 \"$ END OF MODEL FILE\" 一行, 可能缺少后面的内容", "The file is incomplete: it has no \"$ END OF MODEL FILE\" line, and what follows may be missing"},
+    {"no-elements", "模型没有框架单元和墙板单元: 命令流中没有单元", "The model has no frame members and no shells: the stream holds no elements"},
     {"duplicate-name", "%D 个名称重复定义, 只用所列的一个", "Names defined more than once, the one listed used: %D"},
     {"unknown-material", "%D 个截面的材料未定义", "Sections whose material is not defined: %D"},
     {"support-without-joint", "%D 个结点约束的结点或楼层未定义", "Restraints whose joint or story is not defined: %D"},

@@ -56,9 +56,20 @@ Category ShellCategory(ShellKind kind) {
   }
 }
 
+bool MemberWritten(const Building& b, const WrittenItems& written, std::int32_t k) {
+  const Member& m = b.members[static_cast<size_t>(k)];
+  if (written.members.size() == b.members.size()) return written.members[static_cast<size_t>(k)];
+  return HasLine(m) && HasDimensions(b, m);
+}
+
+bool ShellWritten(const Building& b, const WrittenItems& written, std::int32_t k) {
+  if (written.shells.size() == b.shells.size()) return written.shells[static_cast<size_t>(k)];
+  return HasArea(b.shells[static_cast<size_t>(k)]);
+}
+
 class Builder {
  public:
-  explicit Builder(const Building& b) : b_(b) {}
+  Builder(const Building& b, const WrittenItems& written) : b_(b), written_(written) {}
 
   Scene Build() {
     s_.storyCount = static_cast<std::int32_t>(b_.stories.size());
@@ -84,7 +95,7 @@ class Builder {
   void AddMember(std::int32_t k) {
     const Member& m = b_.members[static_cast<size_t>(k)];
     if (HasLine(m) && Index(m.jointI, b_.joints.size()) && Index(m.jointJ, b_.joints.size())) {
-      const Category c = HasDimensions(b_, m) ? MemberCategory(m.kind) : Category::kUnresolvedMember;
+      const Category c = MemberWritten(b_, written_, k) ? MemberCategory(m.kind) : Category::kUnresolvedMember;
       Count(c);
       s_.segments.push_back({JointVertex(m.jointI), JointVertex(m.jointJ), c, m.story, {ItemKind::kMember, k}});
       return;
@@ -107,8 +118,7 @@ class Builder {
 
   void AddShell(std::int32_t k) {
     const Shell& sh = b_.shells[static_cast<size_t>(k)];
-    const bool area = HasArea(sh);
-    const Category c = area ? ShellCategory(sh.kind) : Category::kUnresolvedShell;
+    const Category c = ShellWritten(b_, written_, k) ? ShellCategory(sh.kind) : Category::kUnresolvedShell;
     Count(c);
     // The distinct corners that have a joint, in order.
     Polygon p;
@@ -145,6 +155,7 @@ class Builder {
   }
 
   const Building& b_;
+  const WrittenItems& written_;
   Scene s_;
 };
 
@@ -161,9 +172,9 @@ bool HasDimensions(const Building& b, const Member& m) {
   return Index(m.section, b.frameSections.size()) && HasSectionData(b.frameSections[static_cast<size_t>(m.section)].shape);
 }
 
-Scene BuildScene(const Building& building) { return Builder(building).Build(); }
+Scene BuildScene(const Building& building, const WrittenItems& written) { return Builder(building, written).Build(); }
 
-std::string Describe(const Building& b, const ItemRef& item, Language language) {
+std::string Describe(const Building& b, const ItemRef& item, Language language, const WrittenItems& written) {
   // Each word in the language; names from the file as they are.
   auto say = [language](std::string_view word) { return Translate(word, language); };
   std::string text;
@@ -185,7 +196,8 @@ std::string Describe(const Building& b, const ItemRef& item, Language language) 
       text = say(kind) + " " + m.name + "  " + say("楼层") + " " + StoryName(b, m.story) + "  " + say("截面") +
              " " + section + "  " + line(m.line);
       if (!HasLine(m)) text += "  " + say("(无直线)");
-      else if (!HasDimensions(b, m)) text += "  " + say("(截面无尺寸)");
+      else if (!MemberWritten(b, written, item.index))
+        text += "  " + say(HasDimensions(b, m) ? "(命令流中无单元)" : "(截面无尺寸)");
       return text;
     }
     case ItemKind::kShell: {
@@ -198,6 +210,7 @@ std::string Describe(const Building& b, const ItemRef& item, Language language) 
       text = say(kind) + " " + s.name + "  " + say("楼层") + " " + StoryName(b, s.story) + "  " + say("属性") + " " +
              property + "  " + line(s.line);
       if (!HasArea(s)) text += "  " + say("(无面)");
+      else if (!ShellWritten(b, written, item.index)) text += "  " + say("(命令流中无单元)");
       return text;
     }
     case ItemKind::kSupport: {

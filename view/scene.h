@@ -5,12 +5,15 @@
 // per import from the Building; the camera (view/camera.h) projects it and
 // the canvas (view/canvas.h) paints it. Standard library only.
 //
-// The view shows what the command stream will contain: a member gets its
-// colour by kind only when the stream gives it a line (both joints set and
-// different) and its section has dimensions (rectangle, pipe, circle, wide
-// flange, box or channel); a shell only when the stream gives it an area
-// (corners 4 for a wall or floor of 4 points, 3 for any shell of 3, all set
-// and distinct). Everything else is drawn in red where the file placed it.
+// The view shows what the command stream will contain: a member or shell
+// gets its colour by kind only when the stream to be written gives it an
+// element in its own section (WrittenItems, which the window takes from the
+// writer for the elements it will write). Without that list, the rules of
+// the legacy stream: a line (both joints set and different) and a section
+// with dimensions (rectangle, pipe, circle, wide flange, box or channel)
+// for a member; an area (corners 4 for a wall or floor of 4 points, 3 for
+// any shell of 3, all set and distinct) for a shell. Everything else is
+// drawn in red where the file placed it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,7 +95,14 @@ struct Scene {
   std::int32_t storyCount = 0;
 };
 
-Scene BuildScene(const Building& building);
+// Which members and shells, by their index in the building, the stream to
+// be written gives elements. Empty lists: judged by the legacy stream's
+// rules.
+struct WrittenItems {
+  std::vector<bool> members, shells;
+};
+
+Scene BuildScene(const Building& building, const WrittenItems& written = {});
 
 // Which stories the view shows: all, or one (an index into
 // Building::stories).
@@ -104,6 +114,8 @@ struct StoryFilter {
 // One line for the status bar about a picked item: its kind, name, story,
 // section or property and the line of the file that assigned it, in the
 // language.
-std::string Describe(const Building& building, const ItemRef& item, Language language = Language::kChinese);
+// A member or shell that the stream gives no element is marked so.
+std::string Describe(const Building& building, const ItemRef& item, Language language = Language::kChinese,
+                     const WrittenItems& written = {});
 
 }  // namespace corvane::view

@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace corvane::view {
 
-Viewer::Viewer(const Building& building, int width, int height)
-    : building_(building), scene_(BuildScene(building)) {
+Viewer::Viewer(const Building& building, int width, int height, WrittenItems written)
+    : building_(building), written_(std::move(written)), scene_(BuildScene(building, written_)) {
   camera_.SetViewport(width, height);
   ShowStandard(StandardView::kIsometric);
+}
+
+void Viewer::ShowWritten(WrittenItems written) {
+  written_ = std::move(written);
+  scene_ = BuildScene(building_, written_);
+  projectedValid_ = false;
 }
 
 void Viewer::Resize(int width, int height) {
@@ -77,7 +84,7 @@ std::optional<ItemRef> Viewer::PickAt(double x, double y) {
 
 std::string Viewer::DescribeAt(double x, double y, Language language) {
   const std::optional<ItemRef> item = PickAt(x, y);
-  return item ? Describe(building_, *item, language) : std::string();
+  return item ? Describe(building_, *item, language, written_) : std::string();
 }
 
 std::vector<LegendEntry> Viewer::Legend() const {

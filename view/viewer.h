@@ -27,7 +27,11 @@ class Viewer {
  public:
   // The building must outlive the viewer. Starts in the isometric view,
   // fitted to a canvas of the given size.
-  Viewer(const Building& building, int width, int height);
+  Viewer(const Building& building, int width, int height, WrittenItems written = {});
+
+  // Paints the members and shells by another stream's elements (the
+  // window's element box changed); the camera stays.
+  void ShowWritten(WrittenItems written);
 
   // A new canvas size fits the model again when the camera is as the last
   // fit or standard view left it, and otherwise keeps the scale and the
@@ -63,6 +67,7 @@ class Viewer {
   void Project();
 
   const Building& building_;
+  WrittenItems written_;
   Scene scene_;
   Camera camera_;
   StoryFilter filter_;

@@ -73,6 +73,15 @@ std::vector<Warning> StreamWarnings(const Building& building, const StreamOption
 // One log line per warning of the stream; returns those warnings.
 std::vector<Warning> LogStreamWarnings(const Building& building, const StreamOptions& options, LogSink& log);
 
+// Which members and which shells, by their index in the building, the
+// stream of `elements` gives elements in their own section: the legacy
+// stream a member with a line and a section with dimensions and a shell
+// with an area; the current stream those its blocks write (a section from
+// the file's dimensions or properties or from the steel table, with a
+// material; a wall or floor with a property of thickness and material).
+std::vector<bool> MembersWithElements(const Building& building, ElementSet elements);
+std::vector<bool> ShellsWithElements(const Building& building, ElementSet elements);
+
 // Orientation keypoint of member k (from 1) is this base + k: 300000, or for
 // a model of 300,000 joints or more the joint count rounded up to a multiple
 // of 100000, so that no keypoint number is given twice.

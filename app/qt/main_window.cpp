@@ -102,6 +102,7 @@ void MainWindow::AddButtons() {
   connect(importButton, &QPushButton::clicked, this, [this] { importModel(); });
   connect(exportButton, &QPushButton::clicked, this, [this] { exportStream(); });
   setTabOrder(importButton, exportButton);
+  exportButton_ = exportButton;
   auto* viewButton = Place(new QPushButton(this), layout::kButton3);
   connect(viewButton, &QPushButton::clicked, this, [this] { commands_.ViewModel(); });
   viewButton->setEnabled(false);
@@ -171,6 +172,7 @@ void MainWindow::ShowTexts() {
 void MainWindow::importModel() {
   commands_.ImportFile();
   viewButton_->setEnabled(commands_.canViewModel());
+  exportButton_->setEnabled(commands_.canExport());
 }
 
 void MainWindow::exportStream() { commands_.ExportStream(); }
@@ -233,10 +235,16 @@ std::string MainWindow::SystemLanguage() {
   return QLocale::languageToCode(QLocale().language()).toStdString();
 }
 
-void MainWindow::ShowModelView(const Building& building) {
+void MainWindow::ShowModelView(const Building& building, bool currentElements) {
   // A window of its own, closed with the main window.
-  auto* view = new ModelViewWindow(building, commands_.language(), this);
+  auto* view = new ModelViewWindow(building, commands_.language(), this, currentElements);
   view->show();
+}
+
+void MainWindow::ShowElementsInModelViews(bool currentElements) {
+  // The view window has no meta-object of its own: told apart by its type.
+  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto* view = dynamic_cast<ModelViewWindow*>(child)) view->ShowElements(currentElements);
 }
 
 }  // namespace corvane::qtui

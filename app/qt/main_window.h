@@ -55,10 +55,12 @@ class MainWindow : public QWidget, private WindowPlatform {
   std::optional<std::string> LoadSetting(std::string_view key) override;
   void SaveSetting(std::string_view key, std::string_view value) override;
   std::string SystemLanguage() override;
-  void ShowModelView(const Building& building) override;
+  void ShowModelView(const Building& building, bool currentElements) override;
+  void ShowElementsInModelViews(bool currentElements) override;
 
   QPlainTextEdit* log_ = nullptr;
   QWidget* viewButton_ = nullptr;
+  QWidget* exportButton_ = nullptr;
   QFileDialog* openDialog_ = nullptr;
   QFileDialog* saveDialog_ = nullptr;
   WindowCommands commands_;

@@ -1,5 +1,7 @@
 #include "app/qt/model_view.h"
 
+#include "app/window_commands.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -127,7 +129,8 @@ void ModelCanvas::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-ModelViewWindow::ModelViewWindow(const Building& building, Language language, QWidget* parent)
+ModelViewWindow::ModelViewWindow(const Building& building, Language language, QWidget* parent,
+                                 bool currentElements)
     : QWidget(parent, Qt::Window), building_(building), language_(language) {
   setObjectName(QStringLiteral("ModelView"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -135,7 +138,7 @@ ModelViewWindow::ModelViewWindow(const Building& building, Language language, QW
                          .arg(Count(static_cast<std::int64_t>(building_.members.size())),
                               Count(static_cast<std::int64_t>(building_.shells.size())))
                          .toStdString()));
-  viewer_ = std::make_unique<view::Viewer>(building_, 900, 600);
+  viewer_ = std::make_unique<view::Viewer>(building_, 900, 600, ItemsWritten(building_, currentElements));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -155,6 +158,11 @@ ModelViewWindow::ModelViewWindow(const Building& building, Language language, QW
 }
 
 ModelViewWindow::~ModelViewWindow() = default;
+
+void ModelViewWindow::ShowElements(bool currentElements) {
+  viewer_->ShowWritten(ItemsWritten(building_, currentElements));
+  canvas_->update();
+}
 
 QString ModelViewWindow::Say(std::string_view text) const { return Text(Translate(text, language_)); }
 

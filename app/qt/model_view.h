@@ -57,8 +57,12 @@ class ModelViewWindow : public QWidget {
  public:
   // Keeps a copy of the building: a later import leaves this window as it is.
   // Its texts are in the language.
+  // Its members and shells are painted by the stream of the elements
+  // chosen (current or legacy).
   explicit ModelViewWindow(const Building& building, Language language = Language::kChinese,
-                           QWidget* parent = nullptr);
+                           QWidget* parent = nullptr, bool currentElements = false);
+  // Paints by the stream of other elements; the camera stays.
+  void ShowElements(bool currentElements);
   ~ModelViewWindow() override;
 
   view::Viewer& viewer() { return *viewer_; }

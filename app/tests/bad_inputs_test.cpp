@@ -29,7 +29,8 @@ TEST(WindowBadInputs, ImportStopsWithTheMessageAndTheLogSoFar) {
     Lines log;
   } cases[] = {
       {"empty file", "", not_e2k, {"导入ETABS模型"}},
-      {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), not_e2k, {"导入ETABS模型"}},
+      {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
+       "Range check error.\n这不是 ETABS 的 e2k 模型文件: 看来是二进制文件", {"导入ETABS模型"}},
       {"no story header", "$ F\n\n$ POINT COORDINATES\n  POINT 1  0 0\n\n", not_e2k, {"导入ETABS模型"}},
       {"story header on the first line", "$ STORIES - IN SEQUENCE FROM TOP\n  STORY BASE  ELEV 0\n\n",
        "Range check error.", {"导入ETABS模型"}},
@@ -48,7 +49,8 @@ TEST(WindowBadInputs, ImportStopsWithTheMessageAndTheLogSoFar) {
     s.Import(s.Write("bad.e2k", c.bytes));
     ASSERT_FALSE(s.platform.transcript.empty());
     EXPECT_EQ(s.platform.transcript.back(), ErrorLine(c.error));
-    EXPECT_EQ(s.platform.log, c.log);
+    // The log so far, then the message.
+    EXPECT_EQ(s.platform.log, StoppedWith(c.log, c.error));
     EXPECT_EQ(s.building(), nullptr);
   }
 }
@@ -66,8 +68,10 @@ TEST(WindowBadInputs, StoppedLineAssignsLeaveNothingToExport) {
   EXPECT_EQ(s.platform.transcript.back(),
             ErrorLine("Invalid floating point operation.\n第 31 行: LINEASSIGN  \"C1\"  \"S1\"  SECTION \"R\"  ANG  0"));
   EXPECT_EQ(s.building(), nullptr);
-  ASSERT_FALSE(s.platform.log.empty());
-  EXPECT_EQ(s.platform.log.back(), "导入墙壳截面信息 NWsec = 1");
+  ASSERT_GE(s.platform.log.size(), 3u);
+  EXPECT_EQ(s.platform.log[s.platform.log.size() - 3], "导入墙壳截面信息 NWsec = 1");
+  EXPECT_EQ(s.platform.log.back(), "第 31 行: LINEASSIGN  \"C1\"  \"S1\"  SECTION \"R\"  ANG  0");
+  EXPECT_FALSE(s.commands.canExport());
   s.Export(s.Path("out.ans"));
   EXPECT_EQ(s.platform.transcript.back(), ErrorLine(UserMessage(errors::NothingToExport().what())));
   EXPECT_FALSE(fs::exists(s.Path("out.ans")));

@@ -48,7 +48,7 @@ TEST(WindowCommands, ImportThenExportSavesTheStreamAndLogsBoth) {
   ASSERT_NE(s.building(), nullptr);
   EXPECT_EQ(s.building()->members.size(), 2u);
   s.Export(s.Path("frame.ans"));
-  EXPECT_EQ(s.platform.log, Concat({kImportLog, kExportProgress, kExportClosing}));
+  EXPECT_EQ(s.platform.log, Concat({kImportLog, kExportProgress, ExportClosing(s.Path("frame.ans"))}));
   EXPECT_EQ(s.platform.transcript,
             Transcript({kOpen, "busy", "clear log", "idle", SaveSuggesting(s, "frame.ans"), "busy", "idle"}));
   const std::string stream = FileBytes(s.Path("frame.ans"));
@@ -91,7 +91,7 @@ TEST(WindowCommands, ExportBeforeAnyImportSavesOnlyTheFixedLines) {
   WindowSession s;
   s.Export(s.Path("empty.ans"));
   EXPECT_EQ(s.platform.transcript, Transcript({kSave, "busy", "idle"}));
-  EXPECT_EQ(s.platform.log, Concat({kExportProgress, kExportClosing}));
+  EXPECT_EQ(s.platform.log, Concat({kExportProgress, ExportClosing(s.Path("empty.ans"))}));
   const std::string stream = FileBytes(s.Path("empty.ans"));
   EXPECT_EQ(stream, JoinLines(s.commands.lastStream()));
   MemoryLog scratch;
@@ -122,7 +122,8 @@ TEST(WindowCommands, ExportTwiceAppendsTheExportLinesTwice) {
   s.Export(s.Path("first.ans"));
   s.Export(s.Path("second.ans"));
   EXPECT_EQ(s.platform.log,
-            Concat({kImportLog, kExportProgress, kExportClosing, kExportProgress, kExportClosing}));
+            Concat({kImportLog, kExportProgress, ExportClosing(s.Path("first.ans")), kExportProgress,
+                    ExportClosing(s.Path("second.ans"))}));
   EXPECT_EQ(FileBytes(s.Path("first.ans")), FileBytes(s.Path("second.ans")));
   EXPECT_EQ(FileBytes(s.Path("second.ans")), JoinLines(s.commands.lastStream()));
 }
@@ -205,7 +206,9 @@ TEST(WindowCommands, NumberErrorDuringImportLeavesTheLogUpToThatSection) {
   EXPECT_EQ(s.platform.transcript,
             Transcript({kOpen, "busy", "clear log", "idle",
                         "error Corvane|'6,25' is not a valid floating point value.\n第 15 行: POINT \"2\"  6,25 0"}));
-  EXPECT_EQ(s.platform.log, Lines(kImportLog.begin(), kImportLog.begin() + 4));
+  // The log so far, then the message.
+  EXPECT_EQ(s.platform.log, StoppedWith(Lines(kImportLog.begin(), kImportLog.begin() + 4),
+                                        "'6,25' is not a valid floating point value.\n第 15 行: POINT \"2\"  6,25 0"));
   EXPECT_EQ(s.building(), nullptr);
 }
 
@@ -232,8 +235,9 @@ TEST(WindowCommands, ErrorBoxShowsTheMessageAndWhereTheImportStopped) {
       {"a long line", "$ F\n\n$ STORIES - IN SEQUENCE FROM TOP\n  STORY \"" + long_name + "\"  HEIGHT 3,5\n"
                       "  STORY \"BASE\"  ELEV 0\n\n",
        "'3,5' is not a valid floating point value.\n第 4 行: STORY \"" + long_name.substr(0, 17 * 3) + " ..."},
-      {"not an e2k file", "PK\x03\x04 an archive",
+      {"not an e2k file", "$ a text file\n",
        "Range check error.\n这不是 ETABS 的 e2k 模型文件: 没有 \"$ STORIES - IN SEQUENCE FROM TOP\" 一节"},
+      {"an archive", "PK\x03\x04 an archive", "Range check error.\n这不是 ETABS 的 e2k 模型文件: 看来是二进制文件"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -245,7 +249,8 @@ TEST(WindowCommands, ErrorBoxShowsTheMessageAndWhereTheImportStopped) {
 }
 
 // An import that stops on an error leaves nothing to export: the export
-// shows why in the error box, logs nothing and leaves the target alone.
+// (whose button is disabled) shows why in the error box before any dialog,
+// logs nothing and leaves the target alone.
 TEST(WindowCommands, ExportAfterAFailedImportIsRefused) {
   for (const bool existing : {false, true}) {
     SCOPED_TRACE(existing ? "target exists" : "no target");
@@ -259,15 +264,18 @@ TEST(WindowCommands, ExportAfterAFailedImportIsRefused) {
                           "error Corvane|'0,5' is not a valid floating point value.\n"
                           "第 26 行: LINEASSIGN  \"B1\"  \"L1\"  SECTION \"C500\"  ANG  0,5"}));
     EXPECT_EQ(s.building(), nullptr);
-    EXPECT_EQ(s.platform.log, StoppedInLineAssigns());
+    const Lines stopped = StoppedWith(StoppedInLineAssigns(),
+                                      "'0,5' is not a valid floating point value.\n"
+                                      "第 26 行: LINEASSIGN  \"B1\"  \"L1\"  SECTION \"C500\"  ANG  0,5");
+    EXPECT_EQ(s.platform.log, stopped);
+    EXPECT_FALSE(s.commands.canExport());
 
     const std::string target = s.Path("frame.ans");
     if (existing) s.Write("frame.ans", "old stream\r\n");
     s.platform.transcript.clear();
     s.Export(target);
-    // The dialog suggests the file whose import stopped.
-    EXPECT_EQ(s.platform.transcript, Transcript({SaveSuggesting(s, "angle.ans"), "busy", "idle", kRefusal}));
-    EXPECT_EQ(s.platform.log, StoppedInLineAssigns());
+    EXPECT_EQ(s.platform.transcript, Transcript({kRefusal}));
+    EXPECT_EQ(s.platform.log, stopped);
     EXPECT_NE(s.platform.log.back(), kExportClosing.back());
     if (existing) {
       EXPECT_EQ(FileBytes(target), "old stream\r\n");
@@ -293,18 +301,18 @@ TEST(WindowCommands, ACompletedImportAfterAFailedOneMakesTheExportWorkAgain) {
   s.Import(input);
   ASSERT_NE(s.building(), nullptr);
   s.platform.transcript.clear();
+  EXPECT_TRUE(s.commands.canExport());
   s.Export(s.Path("frame.ans"));
   EXPECT_EQ(s.platform.transcript, Transcript({SaveSuggesting(s, "frame.ans"), "busy", "idle"}));
-  EXPECT_EQ(s.platform.log, Concat({kImportLog, kExportProgress, kExportClosing}));
+  EXPECT_EQ(s.platform.log, Concat({kImportLog, kExportProgress, ExportClosing(s.Path("frame.ans"))}));
   EXPECT_EQ(FileBytes(s.Path("frame.ans")), ReferenceStream());
   EXPECT_FALSE(std::filesystem::exists(s.Path("refused.ans")));
 }
 
 // What an export writes after a run of imports: the empty building's stream
 // before any import, the last completed import's stream, or a refusal when
-// the last import that read its file stopped on an error. Its dialog
-// suggests the last file an import read, with ".ans", whether that import
-// completed or not.
+// the last import that read its file stopped on an error, before any
+// dialog. Its dialog suggests the last file an import read, with ".ans".
 TEST(WindowCommands, ExportFollowsTheLastImportThatReadItsFile) {
   enum Outcome { kEmptyBuilding, kFrame, kRefused };
   const struct {
@@ -345,13 +353,14 @@ TEST(WindowCommands, ExportFollowsTheLastImportThatReadItsFile) {
     s.platform.transcript.clear();
     s.Export(target);
     const std::string dialog = *c.suggested ? SaveSuggesting(s, c.suggested) : kSave;
+    EXPECT_EQ(s.commands.canExport(), c.outcome != kRefused);
     if (c.outcome == kRefused) {
-      EXPECT_EQ(s.platform.transcript, Transcript({dialog, "busy", "idle", kRefusal}));
+      EXPECT_EQ(s.platform.transcript, Transcript({kRefusal}));
       EXPECT_FALSE(std::filesystem::exists(target));
     } else {
       EXPECT_EQ(s.platform.transcript, Transcript({dialog, "busy", "idle"}));
       EXPECT_EQ(FileBytes(target), c.outcome == kFrame ? reference : empty);
-      EXPECT_EQ(s.platform.log.back(), kExportClosing.back());
+      EXPECT_EQ(s.platform.log.back(), "输出文件: " + target);
     }
   }
 }

@@ -142,18 +142,19 @@ TEST(WindowElements, CheckBoxIsKeptForTheNextRun) {
     first.SetCurrentElements(true);
     first.SetCurrentElements(true);  // no change, nothing saved
   }
-  EXPECT_EQ(platform.transcript, std::vector<std::string>{"setting elements=current"});
+  // Saved, and the open 3D views told.
+  EXPECT_EQ(platform.transcript, (std::vector<std::string>{"setting elements=current", "views current"}));
   {
     WindowCommands second(platform);
     EXPECT_TRUE(second.currentElements());
     EXPECT_EQ(second.streamOptions().elements, ElementSet::kCurrent);
     second.SetCurrentElements(false);
   }
-  EXPECT_EQ(platform.transcript.back(), "setting elements=legacy");
+  EXPECT_EQ(platform.transcript.back(), "views legacy");
   WindowCommands third(platform);
   EXPECT_FALSE(third.currentElements());
   EXPECT_EQ(third.streamOptions().elements, ElementSet::kLegacy);
-  EXPECT_EQ(platform.transcript.size(), 2u);
+  EXPECT_EQ(platform.transcript.size(), 4u);
 }
 
 // A value someone else wrote, or an older program's, never ticks the box by

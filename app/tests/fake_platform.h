@@ -64,8 +64,11 @@ class FakePlatform : public WindowPlatform {
     Note("setting ", key, "=", value);
   }
   std::string SystemLanguage() override { return systemLanguage; }
-  void ShowModelView(const Building& building) override {
-    Note("view ", std::to_string(building.members.size()), " members");
+  void ShowModelView(const Building& building, bool currentElements) override {
+    Note("view ", std::to_string(building.members.size()), " members", currentElements ? " current" : "");
+  }
+  void ShowElementsInModelViews(bool currentElements) override {
+    Note("views ", currentElements ? "current" : "legacy");
   }
 
  private:

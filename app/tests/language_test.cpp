@@ -63,7 +63,8 @@ TEST(WindowLanguage, InEnglishTheDialogsLogAndErrorsAreEnglish) {
   ASSERT_GE(s.platform.transcript.size(), 3u);
   EXPECT_EQ(s.platform.transcript[1], "open ETABS text file|*.e2k");
   EXPECT_EQ(s.platform.log.front(), "Importing the ETABS model");
-  EXPECT_EQ(s.platform.log.back(), "The ANSYS input file has been written where you chose");
+  EXPECT_EQ(s.platform.log.back(), "Output file: " + s.Path("frame.ans"));
+  EXPECT_EQ(s.platform.log[s.platform.log.size() - 2], "The ANSYS input file has been written where you chose");
   for (std::string_view line : s.platform.log) EXPECT_FALSE(HasCjkCharacter(line)) << line;
   EXPECT_NE(std::find(s.platform.transcript.begin(), s.platform.transcript.end(),
                       "save ANSYS command stream|*.ans|" + s.Path("frame.ans")),
@@ -79,7 +80,7 @@ TEST(WindowLanguage, InEnglishTheDialogsLogAndErrorsAreEnglish) {
   chinese.Import(chinese.Write("frame.e2k", kFrameE2k));
   chinese.Export(chinese.Path("frame.ans"));
   EXPECT_EQ(FileBytes(chinese.Path("frame.ans")), FileBytes(s.Path("frame.ans")));
-  EXPECT_EQ(chinese.platform.log, Concat({kImportLog, kExportProgress, kExportClosing}));
+  EXPECT_EQ(chinese.platform.log, Concat({kImportLog, kExportProgress, ExportClosing(chinese.Path("frame.ans"))}));
 }
 
 TEST(WindowLanguage, TheBannerOpensTheGuideOfTheLanguage) {

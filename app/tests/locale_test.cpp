@@ -18,7 +18,7 @@ std::string ConvertThroughTheWindow() {
   WindowSession s;
   s.Import(s.Write("frame.e2k", kFrameE2k));
   s.Export(s.Path("frame.ans"));
-  EXPECT_EQ(s.platform.log, Concat({kImportLog, kExportProgress, kExportClosing}));
+  EXPECT_EQ(s.platform.log, Concat({kImportLog, kExportProgress, ExportClosing(s.Path("frame.ans"))}));
   return FileBytes(s.Path("frame.ans"));
 }
 

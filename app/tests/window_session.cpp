@@ -91,6 +91,20 @@ const Lines kExportClosing = {
     "已经生成ANSYS INPUT文件至指定目录",
 };
 
+Lines ExportClosing(const std::string& path) {
+  Lines closing = kExportClosing;
+  closing.push_back("输出文件: " + path);
+  return closing;
+}
+
+Lines StoppedWith(const Lines& soFar, std::string_view message) {
+  Lines log = soFar;
+  const size_t end = message.find('\n');
+  log.push_back("错误: " + std::string(message.substr(0, end)));
+  if (end != std::string_view::npos) log.push_back(message.substr(end + 1));
+  return log;
+}
+
 Lines Concat(std::initializer_list<Lines> parts) {
   Lines all;
   for (const Lines& part : parts) all.Append(part);
@@ -128,6 +142,7 @@ void WindowSession::Import(const std::string& file) {
 void WindowSession::Export(const std::string& file) {
   platform.answers.push_back(file.empty() ? std::nullopt : std::optional(file));
   commands.ExportStream();
+  platform.answers.clear();  // a refused export asks for no file
 }
 
 std::string FileBytes(const std::string& path) { return ReadFileBytes(path); }

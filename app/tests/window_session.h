@@ -25,6 +25,11 @@ extern const Lines kExportProgress;  // up to the save
 extern const Lines kExportClosing;   // the two lines after the save
 
 Lines Concat(std::initializer_list<Lines> parts);
+// The closing lines of an export to `path`, the file named last.
+Lines ExportClosing(const std::string& path);
+// The log of an import that stopped: the lines so far, then the message's,
+// its first line after "错误: ".
+Lines StoppedWith(const Lines& soFar, std::string_view message);
 
 class WindowSession {
  public:

@@ -350,7 +350,8 @@ void WindowTest::logBoxShowsWhatTheCommandsLog() {
   ChooseInDialog(&window, input);
   WhenModal<QMessageBox>(&window, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
   QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
-  QCOMPARE(LogText(window), U("导入ETABS模型"));
+  QCOMPARE(LogText(window), U("导入ETABS模型\n错误: '3,5' is not a valid floating point value.\n"
+                              "第 4 行: STORY \"L1\"  HEIGHT 3,5"));
 }
 
 void WindowTest::importAndExportThroughTheDialogs() {
@@ -376,7 +377,7 @@ void WindowTest::importAndExportThroughTheDialogs() {
   // The closing lines, then what the stream leaves out of the example.
   QVERIFY(LogText(window).contains(U("\n(10)生成节点约束\n=====================================\n"
                                      "已经生成ANSYS INPUT文件至指定目录\n警告: ")));
-  QVERIFY(LogText(window).endsWith(U("\n警告: 2 个荷载没有输出 (B1 第 70 行, B1 第 71 行)")));
+  QVERIFY(LogText(window).endsWith(U("\n警告: 2 个荷载没有输出 (B1 第 70 行, B1 第 71 行)\n输出文件: ") + output));
   QFile saved(output);
   QVERIFY(saved.open(QIODevice::ReadOnly));
   const QByteArray bytes = saved.readAll();
@@ -489,13 +490,15 @@ void WindowTest::errorBoxShowsTheMessageUnderTheTitle() {
   QCOMPARE(text, U("'3,5' is not a valid floating point value.\n第 4 行: STORY \"L1\"  HEIGHT 3,5"));
   QCOMPARE(icon, QMessageBox::Critical);
   QCOMPARE(cursor, nullptr);
-  QCOMPARE(LogText(window), U("导入ETABS模型"));
+  // The log ends with the message as well.
+  QCOMPARE(LogText(window), U("导入ETABS模型\n错误: '3,5' is not a valid floating point value.\n"
+                              "第 4 行: STORY \"L1\"  HEIGHT 3,5"));
   QVERIFY(window.isEnabled());
   QVERIFY(window.commands().building() == nullptr);
 }
 
-// After an import that stopped on an error the export asks for a name, then
-// shows why there is nothing to export, and writes nothing.
+// After an import that stopped on an error the export button is disabled
+// until an import completes.
 void WindowTest::exportAfterAFailedImportShowsWhyInTheErrorBox() {
   QTemporaryDir dir;
   const QString input = WriteFile(dir, "bad.e2k",
@@ -509,16 +512,17 @@ void WindowTest::exportAfterAFailedImportShowsWhyInTheErrorBox() {
   ChooseInDialog(&window, input);
   WhenModal<QMessageBox>(&window, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
   QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
-  QString text;
-  ChooseInDialog(&window, output);
-  WhenModal<QMessageBox>(&window, [&](QMessageBox* box) {
-    text = box->text();
-    box->button(QMessageBox::Ok)->click();
-  });
-  QTest::mouseClick(window.findChild<QPushButton*>(U("Button2")), Qt::LeftButton);
-  QCOMPARE(text, QString::fromStdString(corvane::UserMessage(corvane::errors::NothingToExport().what())));
+  auto* exportButton = window.findChild<QPushButton*>(U("Button2"));
+  QVERIFY(!exportButton->isEnabled());
+  QTest::mouseClick(exportButton, Qt::LeftButton);  // nothing: no dialog, no box
   QVERIFY(!QFile::exists(output));
-  QCOMPARE(LogText(window), U("导入ETABS模型"));
+  QCOMPARE(LogText(window), U("导入ETABS模型\n错误: '3,5' is not a valid floating point value.\n"
+                              "第 4 行: STORY \"L1\"  HEIGHT 3,5"));
+  QFile example(QStringLiteral(CORVANE_SOURCE_DIR "/examples/frame.e2k"));
+  QVERIFY(example.open(QIODevice::ReadOnly));
+  ChooseInDialog(&window, WriteFile(dir, "frame.e2k", example.readAll()));
+  QTest::mouseClick(window.findChild<QPushButton*>(U("Button1")), Qt::LeftButton);
+  QVERIFY(exportButton->isEnabled());
 }
 
 // The check box sits in free space beside the buttons: visible, wide and
@@ -713,7 +717,8 @@ void WindowTest::englishWindowShowsNoChineseCharacter() {
   ChooseInDialog(&window, dir.filePath(U("frame.ans")));
   QTest::mouseClick(window.findChild<QPushButton*>(U("Button2")), Qt::LeftButton);
   QVERIFY(LogText(window).startsWith(U("Importing the ETABS model\nStories imported NSTORY = 2\n")));
-  QVERIFY(LogText(window).endsWith(U("\nWarning: Loads not written: 2 (B1 line 70, B1 line 71)")));
+  QVERIFY(LogText(window).endsWith(U("\nWarning: Loads not written: 2 (B1 line 70, B1 line 71)\nOutput file: ") +
+                                   dir.filePath(U("frame.ans"))));
   QTest::mouseClick(window.findChild<QPushButton*>(U("Button3")), Qt::LeftButton);
   QVERIFY(window.findChild<QWidget*>(U("ModelView")) != nullptr);
   // The banner's picture has words: the English one.

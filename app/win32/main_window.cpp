@@ -315,6 +315,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (id == kImportButtonId && code == BN_CLICKED) {
         commands_.ImportFile();
         EnableWindow(GetDlgItem(hwnd_, kViewButtonId), commands_.canViewModel());
+        EnableWindow(GetDlgItem(hwnd_, kExportButtonId), commands_.canExport());
       } else if (id == kViewButtonId && code == BN_CLICKED) {
         commands_.ViewModel();
       } else if (id == kExportButtonId && code == BN_CLICKED) commands_.ExportStream();
@@ -475,9 +476,11 @@ std::string MainWindow::SystemLanguage() {
   return Utf8(code);
 }
 
-void MainWindow::ShowModelView(const Building& building) {
+void MainWindow::ShowModelView(const Building& building, bool currentElements) {
   // A window of its own, owned by this one: closed with it.
-  ModelViewWindow::Open(instance_, hwnd_, building, commands_.language());
+  ModelViewWindow::Open(instance_, hwnd_, building, commands_.language(), currentElements);
 }
+
+void MainWindow::ShowElementsInModelViews(bool currentElements) { ModelViewWindow::ShowElementsInAll(currentElements); }
 
 }  // namespace corvane::win32ui

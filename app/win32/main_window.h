@@ -66,7 +66,8 @@ class MainWindow : private WindowPlatform {
   std::optional<std::string> LoadSetting(std::string_view key) override;
   void SaveSetting(std::string_view key, std::string_view value) override;
   std::string SystemLanguage() override;
-  void ShowModelView(const Building& building) override;
+  void ShowModelView(const Building& building, bool currentElements) override;
+  void ShowElementsInModelViews(bool currentElements) override;
 
   // Runs the open or the save dialog; `last` keeps the name it offers next
   // unless a file is `suggested` (a full name, or "" for none).

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/win32/main_window.h"
+#include "app/window_commands.h"
 #include "view/png.h"
 
 namespace corvane::win32ui {
@@ -50,7 +51,7 @@ COLORREF Gdi(view::Colour c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c &
 }  // namespace
 
 ModelViewWindow* ModelViewWindow::Open(HINSTANCE instance, HWND owner, const Building& building,
-                                       Language language) {
+                                       Language language, bool currentElements) {
   static bool registered = false;
   if (!registered) {
     WNDCLASSEXW window{};
@@ -69,7 +70,7 @@ ModelViewWindow* ModelViewWindow::Open(HINSTANCE instance, HWND owner, const Bui
     if (!RegisterClassExW(&window) || !RegisterClassExW(&canvas)) return nullptr;
     registered = true;
   }
-  auto* self = new ModelViewWindow(instance, building, language);
+  auto* self = new ModelViewWindow(instance, building, language, currentElements);
   const std::wstring title =
       self->Say(Utf8(L"查看模型 (3D) — " + Count(static_cast<std::int64_t>(building.members.size())) + L" 杆件, " +
                      Count(static_cast<std::int64_t>(building.shells.size())) + L" 壳"));
@@ -87,9 +88,25 @@ ModelViewWindow* ModelViewWindow::Open(HINSTANCE instance, HWND owner, const Bui
   return self;
 }
 
-ModelViewWindow::ModelViewWindow(HINSTANCE instance, const Building& building, Language language)
+ModelViewWindow::ModelViewWindow(HINSTANCE instance, const Building& building, Language language,
+                                 bool currentElements)
     : instance_(instance), building_(building), language_(language), hint_(Say(kHint)) {
-  viewer_ = std::make_unique<view::Viewer>(building_, 900, 600);
+  viewer_ = std::make_unique<view::Viewer>(building_, 900, 600, ItemsWritten(building_, currentElements));
+}
+
+void ModelViewWindow::ShowElementsInAll(bool currentElements) {
+  // The views are top-level windows of their own class, owned by the main
+  // window, each with its object in its user data.
+  for (HWND hwnd = FindWindowExW(nullptr, nullptr, kClassName, nullptr); hwnd;
+       hwnd = FindWindowExW(nullptr, hwnd, kClassName, nullptr)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process != GetCurrentProcessId()) continue;
+    auto* self = reinterpret_cast<ModelViewWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) continue;
+    self->viewer_->ShowWritten(ItemsWritten(self->building_, currentElements));
+    self->Redraw();
+  }
 }
 
 std::wstring ModelViewWindow::Say(std::string_view text) const { return Wide(Translate(text, language_)); }

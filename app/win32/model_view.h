@@ -20,10 +20,14 @@ class ModelViewWindow {
   // Opens the window, which keeps a copy of the building and deletes itself
   // when closed. Returns null when Windows refuses.
   // Its texts are in the language.
-  static ModelViewWindow* Open(HINSTANCE instance, HWND owner, const Building& building, Language language);
+  // Its members and shells are painted by the stream of the elements chosen.
+  static ModelViewWindow* Open(HINSTANCE instance, HWND owner, const Building& building, Language language,
+                               bool currentElements = false);
+  // Every open view of this program paints by the stream of these elements.
+  static void ShowElementsInAll(bool currentElements);
 
  private:
-  ModelViewWindow(HINSTANCE instance, const Building& building, Language language);
+  ModelViewWindow(HINSTANCE instance, const Building& building, Language language, bool currentElements);
   ~ModelViewWindow();
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK CanvasProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

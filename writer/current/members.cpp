@@ -5,20 +5,23 @@
 #include "writer/current/steps.h"
 
 namespace corvane::current {
-namespace {
 
-// Why a member gets no element, or "" when it gets one.
-std::string_view Omission(const CurrentContext& ctx, const Member& f, const std::optional<LocalAxes>& axes) {
+std::optional<LocalAxes> DrawnAxes(const Building& b, const Member& f) {
+  if (!HasLine(f)) return std::nullopt;
+  const Joint& i = b.joints[static_cast<size_t>(f.jointI)];
+  const Joint& j = b.joints[static_cast<size_t>(f.jointJ)];
+  return MemberAxes({i.x, i.y, i.z}, {j.x, j.y, j.z}, f.angle);
+}
+
+std::string_view MemberOmission(const Building& b, const std::vector<bool>& sectionWritten, const Member& f,
+                                const std::optional<LocalAxes>& axes) {
   if (!HasLine(f)) return "no two distinct keypoints";
   if (!axes) return "no length";
   if (f.section == kNone) return "no section";
-  if (!ctx.beamSectionWritten[static_cast<size_t>(f.section)]) return "its section has no dimensions";
-  if (ctx.building.frameSections[static_cast<size_t>(f.section)].material == kNone)
-    return "its section has no material";
+  if (!sectionWritten[static_cast<size_t>(f.section)]) return "its section has no dimensions";
+  if (b.frameSections[static_cast<size_t>(f.section)].material == kNone) return "its section has no material";
   return "";
 }
-
-}  // namespace
 
 // A keypoint for every joint an element ends at, under the joint's number.
 void WriteKeypoints(CurrentContext& ctx) {
@@ -51,9 +54,8 @@ void WriteMembers(CurrentContext& ctx) {
     const Member& f = members[k];
     // The axes of the line the stream draws: between the keypoints of the
     // member's joints.
-    const std::optional<LocalAxes> axes =
-        HasLine(f) ? MemberAxes(ctx.JointPoint(f.jointI), ctx.JointPoint(f.jointJ), f.angle) : std::nullopt;
-    if (const std::string_view why = Omission(ctx, f, axes); !why.empty()) {
+    const std::optional<LocalAxes> axes = DrawnAxes(ctx.building, f);
+    if (const std::string_view why = MemberOmission(ctx.building, ctx.beamSectionWritten, f, axes); !why.empty()) {
       omitted.push_back({f.name, f.line});
       ctx.Out("! %S: %S: no element", {Described(f), why});
       continue;

@@ -167,22 +167,31 @@ void WriteBeamSections(CurrentContext& ctx) {
   Warn(ctx, "section-material-unknown", noMaterial);
 }
 
+std::int32_t ShellMaterialOf(const Building& b, const ShellProperty& property) {
+  std::int32_t found = kNone;
+  for (size_t m = 0; m < b.materials.size(); ++m)
+    if (b.materials[m].name == property.materialName) found = static_cast<std::int32_t>(m);
+  return found;
+}
+
+bool ShellSectionWritable(const Building& b, const ShellProperty& property) {
+  return Positive({property.thickness}) && ShellMaterialOf(b, property) != kNone;
+}
+
 void WriteShellSections(CurrentContext& ctx) {
   ctx.Log("(4)生成墙板截面");
   ctx.Out("");
   ctx.Out("! Shell sections: thickness and material");
   const std::vector<ShellProperty>& properties = ctx.building.shellProperties;
-  const std::vector<Material>& materials = ctx.building.materials;
   ctx.shellSectionWritten.assign(properties.size(), false);
   ctx.shellMaterial.assign(properties.size(), kNone);
   std::vector<Mention> missing;
   for (size_t k = 0; k < properties.size(); ++k) {
     const ShellProperty& p = properties[k];
-    for (size_t m = 0; m < materials.size(); ++m)
-      if (materials[m].name == p.materialName) ctx.shellMaterial[k] = static_cast<std::int32_t>(m);
+    ctx.shellMaterial[k] = ShellMaterialOf(ctx.building, p);
     const std::int64_t number = ctx.ShellSectionNumber(static_cast<std::int32_t>(k));
     const std::int32_t material = ctx.shellMaterial[k];
-    if (!Positive({p.thickness}) || material == kNone) {
+    if (!ShellSectionWritable(ctx.building, p)) {
       missing.push_back({p.name, 0});
       ctx.Out("! %S: %S: no section %D",
               {AsciiText(p.name), material == kNone ? "no material" : "no thickness", number});

@@ -7,17 +7,16 @@ namespace {
 // An opening or a null area of four corners: no wall or floor, as in ETABS.
 bool Opening(const Shell& s) { return s.kind == ShellKind::kOther && s.pointCount == 4; }
 
-// Why a shell gets no element, or "" when it gets one.
-std::string_view Omission(const CurrentContext& ctx, const Shell& s) {
+}  // namespace
+
+std::string_view ShellOmission(const std::vector<bool>& sectionWritten, const Shell& s) {
   if (Opening(s)) return "neither a wall nor a floor";
   if (AreaCorners(s) == 0) return "not three or four corners";
   if (!HasArea(s)) return "a corner without a keypoint or twice the same";
   if (s.property == kNone) return "no wall or slab property";
-  if (!ctx.shellSectionWritten[static_cast<size_t>(s.property)]) return "its property has no thickness or material";
+  if (!sectionWritten[static_cast<size_t>(s.property)]) return "its property has no thickness or material";
   return "";
 }
-
-}  // namespace
 
 // Each wall or slab with a section: its area through its corners' keypoints
 // and its attributes, the material being its section's. Then every area is
@@ -31,7 +30,7 @@ void WriteShells(CurrentContext& ctx) {
   ctx.shellArea.assign(ctx.building.shells.size(), 0);
   for (size_t k = 0; k < ctx.building.shells.size(); ++k) {
     const Shell& s = ctx.building.shells[k];
-    if (const std::string_view why = Omission(ctx, s); !why.empty()) {
+    if (const std::string_view why = ShellOmission(ctx.shellSectionWritten, s); !why.empty()) {
       if (!Opening(s)) omitted.push_back({s.name, s.line});
       ctx.Out("! %S: %S: no element", {Described(s), why});
       continue;

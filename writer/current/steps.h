@@ -12,9 +12,11 @@
 // master nodes, 10 MASS21 for the point masses. Keypoints and real sets
 // beyond these are numbered on from CurrentContext's last ones.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "writer/current/local_axes.h"
 #include "writer/export.h"
 #include "text/warning.h"
 #include "writer/steps.h"
@@ -68,6 +70,22 @@ struct CurrentContext : ExportContext {
     return static_cast<std::int64_t>(building.joints.size()) + Number(member);
   }
 };
+
+// The axes of the line the stream draws for a member: between its joints'
+// keypoints; nullopt when it gets no line or the line no length.
+std::optional<LocalAxes> DrawnAxes(const Building& building, const Member& member);
+// Why the stream gives a member no element, or "" when it gives one;
+// `sectionWritten` tells for each frame section whether it has a SECTYPE.
+std::string_view MemberOmission(const Building& building, const std::vector<bool>& sectionWritten,
+                                const Member& member, const std::optional<LocalAxes>& axes);
+// Why the stream gives a shell no element, or "" when it gives one;
+// `sectionWritten` tells for each shell property whether it has a SECTYPE.
+std::string_view ShellOmission(const std::vector<bool>& sectionWritten, const Shell& shell);
+// The material of a shell property, found by its name as the import finds
+// names (the last material of that name), or kNone; and whether the
+// property gets a SECTYPE: a thickness above 0 and a material.
+std::int32_t ShellMaterialOf(const Building& building, const ShellProperty& property);
+bool ShellSectionWritable(const Building& building, const ShellProperty& property);
 
 void WriteMaterials(CurrentContext& ctx);
 void WriteBeamSections(CurrentContext& ctx);
