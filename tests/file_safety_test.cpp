@@ -50,26 +50,26 @@ TEST_F(FileSafety, RefusedRunsLeaveEveryFileAsItWas) {
   fs::permissions(Path("ro.ans"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(Path("ro.json"), fs::perms::owner_read);
   fs::create_directories(Path("sub"));
-  fs::create_symlink(Path("in.e2k"), Path("alias.e2k"));
+  // A link to the input, where the system lets a test make one.
+  std::error_code noLink;
+  fs::create_symlink(Path("in.e2k"), Path("alias.e2k"), noLink);
   const std::string in = Path("in.e2k");
   const std::string viaSub = (dir_ / "sub" / ".." / "in.e2k").string();
   const auto isInput = [](const std::string& f) { return "The output file \"" + f + "\" is the input file"; };
   const auto isOutput = [](const std::string& f) { return "The report file \"" + f + "\" is the output file"; };
   const auto readOnly = [](const std::string& f) { return "The file \"" + f + "\" is read-only"; };
-  const struct {
+  struct Case {
     const char* what;
     std::vector<std::string> args;
     std::string err;  // how the message begins
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"the report is the input", {"--report", in, in, Path("new.ans")}, isInput(in)},
       {"the report is the input by another way", {"--report", viaSub, in, Path("new.ans")}, isInput(viaSub)},
-      {"the report is a link to the input", {"--report", Path("alias.e2k"), in, Path("new.ans")},
-       isInput(Path("alias.e2k"))},
       {"the report is the stream", {"--report", Path("old.ans"), in, Path("old.ans")}, isOutput(Path("old.ans"))},
       {"the report is the stream, neither made yet", {"--report", Path("sub/../new.ans"), in, Path("new.ans")},
        isOutput(Path("sub/../new.ans"))},
       {"the stream is the input", {"--report", Path("new.json"), in, viaSub}, isInput(viaSub)},
-      {"the stream is a link to the input", {in, Path("alias.e2k")}, isInput(Path("alias.e2k"))},
       {"the report's folder is missing", {"--report", Path("none/r.json"), in, Path("old.ans")},
        "Cannot create file \"" + Path("none/r.json") + "\". No such file or directory"},
       {"the stream's folder is missing", {"--report", Path("old.json"), in, Path("none/s.ans")},
@@ -78,6 +78,11 @@ TEST_F(FileSafety, RefusedRunsLeaveEveryFileAsItWas) {
       {"the report is read-only", {"--report", Path("ro.json"), in, Path("old.ans")}, readOnly(Path("ro.json"))},
       {"the stream is read-only, in English", {"--lang", "en", in, Path("ro.ans")}, readOnly(Path("ro.ans"))},
   };
+  if (!noLink) {
+    cases.push_back({"the report is a link to the input", {"--report", Path("alias.e2k"), in, Path("new.ans")},
+                     isInput(Path("alias.e2k"))});
+    cases.push_back({"the stream is a link to the input", {in, Path("alias.e2k")}, isInput(Path("alias.e2k"))});
+  }
   const std::map<std::string, std::string> before = Snapshot();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,6 +93,8 @@ TEST_F(FileSafety, RefusedRunsLeaveEveryFileAsItWas) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(Snapshot(), before);
   }
+  // Writable again, so that the folder can be removed on every system.
+  for (const char* name : {"ro.ans", "ro.json"}) fs::permissions(Path(name), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // A file replaced keeps its permissions: a stream only its owner may read
@@ -99,10 +106,12 @@ TEST_F(FileSafety, AReplacedFileKeepsItsPermissions) {
     Write("out.json", "old");
     fs::permissions(Path("out.ans"), perms);
     fs::permissions(Path("out.json"), perms);
+    // As the system keeps them (Windows keeps only whether a file is read-only).
+    const fs::perms kept = fs::status(Path("out.ans")).permissions();
     const CliRun run = RunCli({"--report", Path("out.json"), SourcePath("examples/frame.e2k"), Path("out.ans")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(fs::status(Path("out.ans")).permissions(), perms);
-    EXPECT_EQ(fs::status(Path("out.json")).permissions(), perms);
+    EXPECT_EQ(fs::status(Path("out.ans")).permissions(), kept);
+    EXPECT_EQ(fs::status(Path("out.json")).permissions(), kept);
     EXPECT_NE(ReadFileBytes(Path("out.ans")), "old");
   }
 }

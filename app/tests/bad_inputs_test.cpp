@@ -105,6 +105,14 @@ TEST(WindowBadInputs, OutputsThatCannotBeWrittenLeaveNothingBehind) {
         << s.platform.transcript.back();
     EXPECT_EQ(s.platform.log.back(), "(10)生成节点约束");
   }
+  // A read-only stream is refused, also for the superuser, and kept as it is.
+  const std::string readOnly = s.Write("kept.ans", "kept\r\n");
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  s.Export(readOnly);
+  EXPECT_EQ(s.platform.transcript.back(),
+            "error Corvane|The file \"" + readOnly + "\" is read-only; choose another name or make it writable.");
+  EXPECT_EQ(FileBytes(readOnly), "kept\r\n");
+  fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
   for (const auto& entry : fs::recursive_directory_iterator(s.Path("")))
     EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
 }
