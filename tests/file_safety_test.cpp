@@ -78,6 +78,9 @@ TEST_F(FileSafety, RefusedRunsLeaveEveryFileAsItWas) {
       {"the report is read-only", {"--report", Path("ro.json"), in, Path("old.ans")}, readOnly(Path("ro.json"))},
       {"the stream is read-only, in English", {"--lang", "en", in, Path("ro.ans")}, readOnly(Path("ro.ans"))},
   };
+  // The input by its name relative to the working folder.
+  if (const std::string relative = fs::relative(Path("in.e2k")).string(); !relative.empty())
+    cases.push_back({"the stream is the input, relative", {in, relative}, isInput(relative)});
   if (!noLink) {
     cases.push_back({"the report is a link to the input", {"--report", Path("alias.e2k"), in, Path("new.ans")},
                      isInput(Path("alias.e2k"))});
