@@ -286,6 +286,8 @@ class Reader {
       m_.releases.push_back(release);
     } else if (name == "EMODIF") {
       if (m_.releases.empty()) return Problem("EMODIF without a new node");
+      // A positive starting place resets the element's attributes too.
+      if (Whole(f, 2) >= 0) return Problem("an EMODIF that resets the element's type, material and section");
       m_.releases.back().moved = true;
     } else if (name == "CP") {
       if (m_.releases.empty() || Upper(At(f, 1)) != "NEXT" || f.size() != 5) return Problem("a CP the reader does not know");
@@ -325,6 +327,12 @@ class Reader {
   // applied now.
   std::set<long long> elementLines_;
   ApdlLoadStep active_;
+
+ public:
+  // The loads still in the database once the stream is read.
+  void Finish() { m_.loadsLeft = active_; }
+
+ private:
   bool inSolve_ = false;
 };
 
@@ -349,6 +357,7 @@ ApdlModel ReadApdl(const Lines& stream) {
   ApdlModel model;
   Reader reader(model);
   for (size_t k = 0; k < stream.size(); ++k) reader.Take(stream[k], k + 1);
+  reader.Finish();
   return model;
 }
 

@@ -107,6 +107,9 @@ struct ApdlModel {
   std::vector<ApdlPointElement> pointElements;
   std::vector<ApdlRigidTie> rigidTies;
   std::vector<ApdlLoadStep> loadSteps;
+  // The loads still in the database after the last command: those that a
+  // solution would add to every load step.
+  ApdlLoadStep loadsLeft;
   std::map<std::string, std::string> parameters;  // NAME=value, as written
   // The commands between *IF,CVSOLVE,... and its *ENDIF, in capitals; the
   // *IF line itself first.

@@ -207,6 +207,12 @@ TEST(Loads, EachPatternIsOneLoadStepWithItsOwnLoads) {
       EXPECT_NEAR(step.keypointForces.at(where), force, 1e-5);
     }
   }
+  // Nothing of the last step stays in the database: ANSYS would add the
+  // keypoint and area loads to every step at each solution of LSSOLVE.
+  EXPECT_TRUE(w.apdl.loadsLeft.beamPressures.empty());
+  EXPECT_TRUE(w.apdl.loadsLeft.areaPressures.empty());
+  EXPECT_TRUE(w.apdl.loadsLeft.keypointForces.empty());
+  EXPECT_EQ(w.apdl.loadsLeft.acceleration, (std::array<double, 3>{}));
 }
 
 TEST(Loads, EachStepsTotalEqualsTheFilesLoadsAndSelfWeight) {

@@ -13,6 +13,16 @@ constexpr std::string_view kForceLabels[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"}
 // Figures the stream writes: finite and not 0.
 bool Written(double value) { return value != 0 && std::isfinite(value); }
 
+// Deletes every load a step applied: the element loads, and the loads on
+// keypoints and areas, which ANSYS would otherwise transfer to the mesh
+// again at every solution, in every later step.
+void DeleteStepLoads(CurrentContext& ctx) {
+  ctx.Out("SFEDELE,ALL,ALL,PRES");
+  ctx.Out("SFADELE,ALL,1,PRES");
+  ctx.Out("SFADELE,ALL,2,PRES");
+  ctx.Out("FKDELE,ALL,ALL");
+}
+
 void WriteStep(CurrentContext& ctx, size_t p, const PatternLoads& loads, std::vector<Mention>& autoLoads) {
   const LoadPattern& pattern = ctx.building.loadPatterns[p];
   const auto step = static_cast<std::int64_t>(p + 1);
@@ -23,12 +33,7 @@ void WriteStep(CurrentContext& ctx, size_t p, const PatternLoads& loads, std::ve
     autoLoads.push_back({pattern.name, pattern.autoLoadLine});
     ctx.Out("! its wind or seismic loads, which ETABS generates, are not carried");
   }
-  if (p > 0) {
-    ctx.Out("SFEDELE,ALL,ALL,PRES");
-    ctx.Out("SFADELE,ALL,1,PRES");
-    ctx.Out("SFADELE,ALL,2,PRES");
-    ctx.Out("FKDELE,ALL,ALL");
-  }
+  if (p > 0) DeleteStepLoads(ctx);
   const double acceleration = kGravity * pattern.selfWeight;
   ctx.Out("ACEL,0,0,%0.9E", {std::isfinite(acceleration) ? acceleration : 0.0});
   const std::vector<Member>& members = ctx.building.members;
@@ -101,6 +106,11 @@ void WriteLoadSteps(CurrentContext& ctx) {
   std::vector<Mention> notCarried, lumped, autoLoads;
   const std::vector<PatternLoads> loads = LoadsByPattern(ctx, notCarried, lumped);
   for (size_t p = 0; p < loads.size(); ++p) WriteStep(ctx, p, loads[p], autoLoads);
+  // Nothing of the last step stays behind for LSSOLVE to add to the others.
+  ctx.Out("");
+  ctx.Out("! The last step's loads deleted: each step holds its own pattern only");
+  DeleteStepLoads(ctx);
+  ctx.Out("ACEL,0,0,0");
   WriteCombinationTable(ctx);
   // The load lines the import did not keep count beyond those it names.
   const Building& b = ctx.building;

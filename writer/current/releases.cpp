@@ -45,9 +45,11 @@ void WriteEnd(CurrentContext& ctx, std::int64_t line, std::int32_t joint, const 
   ctx.Out("N,CVD,%0.6E,%0.6E,%0.6E", {p.x, p.y, p.z});
   ctx.Out("CVI=NELEM(CVE,1)");
   ctx.Out("*IF,CVI,EQ,CVN,THEN");
-  ctx.Out("EMODIF,CVE,1,CVD");
+  // The negative starting place moves the node only: a positive one also
+  // resets the element's type, material and section to the current ones.
+  ctx.Out("EMODIF,CVE,-1,CVD");
   ctx.Out("*ELSE");
-  ctx.Out("EMODIF,CVE,2,CVD");
+  ctx.Out("EMODIF,CVE,-2,CVD");
   ctx.Out("*ENDIF");
   for (std::string_view label : kTranslations) ctx.Out("CP,NEXT,%S,CVN,CVD", {label});
   const Vector3 axisOf[] = {axes.axis1, axes.axis2, axes.axis3};
