@@ -108,7 +108,9 @@ build_target() {
   elapsed $start
 }
 
-# Converts MODEL on both sides into NAME.ans and NAME.log and compares.
+# Converts MODEL on both sides into NAME.ans and NAME.log and compares: the
+# logs are the same but for their last line, which names the file written
+# as each side spelt it.
 compare_model() {
   local model=$1 name=$2 status_linux=0 status_windows=0
   # An older file in the way: a conversion replaces it, a failed one keeps it.
@@ -122,8 +124,11 @@ compare_model() {
   [ -f "$run/windows/$name.ans" ] && streams=$((streams + 2))
   if [ "$status_linux" != "$status_windows" ]; then
     fail "$name: exit status $status_windows on Windows, $status_linux on Linux"
-  elif ! cmp -s "$run/linux/$name.log" "$run/windows/$name.log"; then
+  elif ! cmp -s <(grep -v '^输出文件: ' "$run/linux/$name.log") <(grep -v '^输出文件: ' "$run/windows/$name.log"); then
     fail "$name: the logs differ"; diff "$run/linux/$name.log" "$run/windows/$name.log" | head -5 || true
+  elif [ "$status_linux" = 0 ] &&
+       [ "$(tail -n1 "$run/windows/$name.log")" != "输出文件: $(win_path "$run/windows/$name.ans")" ]; then
+    fail "$name: the log does not end with the file written: $(tail -n1 "$run/windows/$name.log")"
   elif [ "$streams" = 1 ] || [ "$streams" = 2 ]; then
     fail "$name: a stream on one side only"
   elif [ "$streams" = 3 ] && ! cmp -s "$run/linux/$name.ans" "$run/windows/$name.ans"; then
@@ -336,11 +341,14 @@ run_languages() {
     fail "no English window appeared"
   fi
   win_language zh
-  # The command line's English log equals Linux's.
+  # The command line's English log equals Linux's, but for the file written
+  # named last, each side in its own spelling.
   "$linux"/corvane-convert --lang en "${models[0]}" "$run/linux/en.ans" >"$run/linux/en.log" 2>&1 || true
   "$win_wine" "$build/corvane-convert.exe" --lang en "$(win_path "${models[0]}")" "$(win_path "$run/windows/en.ans")" \
     >"$run/windows/en.log" 2>&1 || true
-  if cmp -s "$run/linux/en.log" "$run/windows/en.log" && cmp -s "$run/linux/en.ans" "$run/windows/en.ans" &&
+  if cmp -s <(grep -v '^Output file: ' "$run/linux/en.log") <(grep -v '^Output file: ' "$run/windows/en.log") &&
+     cmp -s "$run/linux/en.ans" "$run/windows/en.ans" &&
+     [ "$(tail -n1 "$run/windows/en.log")" = "Output file: $(win_path "$run/windows/en.ans")" ] &&
      head -n1 "$run/windows/en.log" | grep -qx 'Importing the ETABS model'; then
     pass "corvane-convert.exe --lang en: the log and the stream equal Linux's"
   else
