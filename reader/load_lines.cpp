@@ -153,6 +153,17 @@ void TakeMassSourceLine(MassSource& source, const KeywordLine& words, std::int32
     TakeLoadNumber(words[3], factor);
     source.patterns.push_back({StripQuotes(words[2]), factor});
   } else if (keyword == "MASSOPTIONS") {
+    // The 2013 layout names what the source includes, as the newer
+    // MASSSOURCE line does.
+    const auto elements = words.After("INCLUDEELEMENTS"), added = words.After("INCLUDEADDEDMASS"),
+               loads = words.After("INCLUDELOADS");
+    if (elements.found || added.found || loads.found) {
+      source.given = true;
+      source.line = line;
+      source.elements = Yes(elements.text);
+      source.addedMass = Yes(added.text);
+      source.loads = Yes(loads.text);
+    }
     if (const auto from = words.After("SOURCE"); from.found) {
       std::string kind;
       for (char c : from.text) kind += Upper(c);
@@ -162,8 +173,11 @@ void TakeMassSourceLine(MassSource& source, const KeywordLine& words, std::int32
       source.elements = source.addedMass = kind != "LOADS";
     }
     if (const auto lateral = words.After("LATERALONLY"); lateral.found) source.lateralOnly = Yes(lateral.text);
-    if (const auto pattern = words.After("LOAD"); pattern.found)
-      source.patterns.push_back({StripQuotes(pattern.text), NumberAfter(words, "SF", 1)});
+    if (const auto pattern = words.After("LOAD"); pattern.found) {
+      // SF in version 9, FACTOR in the 2013 layout.
+      const bool factor = words.After("FACTOR").found;
+      source.patterns.push_back({StripQuotes(pattern.text), NumberAfter(words, factor ? "FACTOR" : "SF", 1)});
+    }
   }
 }
 

@@ -55,7 +55,9 @@ void TakeCombinationLine(std::vector<LoadCombination>& combinations, const Keywo
 // "Yes" and MASSSOURCELOAD "name" "pattern" factor: the default source (the
 // first when none is marked default) is kept. Version 9's MASSOPTIONS
 // SOURCE "MASS" | "LOADS" | ... LATERALONLY "YES", and MASSOPTIONS LOAD
-// "pattern" SF f.
+// "pattern" SF f; the 2013 layout's MASSOPTIONS INCLUDEELEMENTS "NO"
+// INCLUDEADDEDMASS "NO" INCLUDELOADS "YES" LATERALONLY "YES", and
+// MASSOPTIONS LOAD "pattern" FACTOR f.
 void TakeMassSourceLine(MassSource& source, const KeywordLine& words, std::int32_t line);
 
 }  // namespace corvane

@@ -268,6 +268,25 @@ TEST(Loads, WhatTheStepsCannotCarryIsNamed) {
   EXPECT_FALSE(HasWarning(w.streamWarnings, "loads-not-written"));
 }
 
+// The 2013 layout gives its mass source as MASSOPTIONS lines among the
+// analysis options: the same masses as the MASSSOURCE lines that say the same.
+TEST(Loads, TheMassSourceAmongTheAnalysisOptionsGivesTheSameMasses) {
+  std::string e2k = kLoadedBuilding;
+  const size_t from = e2k.find("$ MASS SOURCE\n"), to = e2k.find("\n\n", from);
+  ASSERT_NE(from, std::string::npos);
+  e2k.replace(from, to - from,
+              "$ ANALYSIS OPTIONS\n  ACTIVEDOF \"UX UY UZ RX RY RZ\"\n"
+              "  MASSOPTIONS    INCLUDEELEMENTS \"YES\"    INCLUDEADDEDMASS \"NO\"    INCLUDELOADS \"YES\"    "
+              "LATERALONLY \"YES\"    STORYLEVELONLY \"YES\"\n"
+              "  MASSOPTIONS  LOAD \"SDL\"  FACTOR 1\n  MASSOPTIONS  LOAD \"LIVE\"  FACTOR 0.25");
+  const Written options = Write(e2k), source = Write(kLoadedBuilding);
+  ASSERT_FALSE(source.apdl.pointElements.empty());
+  ASSERT_EQ(options.apdl.pointElements.size(), source.apdl.pointElements.size());
+  for (size_t k = 0; k < source.apdl.pointElements.size(); ++k)
+    EXPECT_EQ(options.apdl.reals.at(options.apdl.pointElements[k].real),
+              source.apdl.reals.at(source.apdl.pointElements[k].real));
+}
+
 TEST(Loads, TheMassSourcesLoadsArePointMassesInTonnes) {
   const Written w = Write(kLoadedBuilding);
   // Lateral only: MASSX = MASSY, no MASSZ, no rotary inertia.
@@ -398,20 +417,27 @@ TEST(Loads, MassSourceLines) {
     std::vector<const char*> lines;
     bool elements, loads, lateralOnly;
     std::vector<std::string> patterns;
+    std::vector<double> factors;
   } cases[] = {
-      {{"MASSOPTIONS  GRAVITY 9.80665  SOURCE \"MASS\"  LATERALONLY \"YES\""}, true, false, true, {}},
+      {{"MASSOPTIONS  GRAVITY 9.80665  SOURCE \"MASS\"  LATERALONLY \"YES\""}, true, false, true, {}, {}},
       {{"MASSOPTIONS  SOURCE \"LOADS\"  LATERALONLY \"NO\"", "MASSOPTIONS  LOAD \"DEAD\"  SF 1"},
-       false, true, false, {"DEAD"}},
-      {{"MASSOPTIONS  SOURCE \"MASS AND LOADS\"", "MASSOPTIONS  LOAD \"LIVE\"  SF 0.25"}, true, true, false, {"LIVE"}},
+       false, true, false, {"DEAD"}, {1}},
+      {{"MASSOPTIONS  SOURCE \"MASS AND LOADS\"", "MASSOPTIONS  LOAD \"LIVE\"  SF 0.25"}, true, true, false, {"LIVE"},
+       {0.25}},
+      // The 2013 layout: what it includes by name, FACTOR for the factor.
+      {{"MASSOPTIONS    INCLUDEELEMENTS \"NO\"    INCLUDEADDEDMASS \"NO\"    INCLUDELOADS \"YES\"    LATERALONLY \"YES\"    "
+        "STORYLEVELONLY \"YES\"",
+        "MASSOPTIONS  LOAD \"Dead\"  FACTOR 0.9"},
+       false, true, true, {"Dead"}, {0.9}},
       // The default source wins over one before it; its loads only.
       {{"MASSSOURCE  \"A\"  INCLUDEELEMENTS \"No\"  INCLUDELOADS \"Yes\"  ISDEFAULT \"No\"",
         "MASSSOURCE  \"B\"  INCLUDEELEMENTS \"Yes\"  INCLUDELOADS \"Yes\"  INCLUDEVERTICALMASS \"Yes\"  ISDEFAULT \"Yes\"",
         "MASSSOURCELOAD  \"A\"  \"DEAD\"  1", "MASSSOURCELOAD  \"B\"  \"Dead (Super)\"  1"},
-       true, true, false, {"Dead(Super)"}},
+       true, true, false, {"Dead(Super)"}, {1}},
       // No source marked default: the first.
       {{"MASSSOURCE  \"A\"  INCLUDEELEMENTS \"No\"  INCLUDELOADS \"Yes\"  INCLUDEVERTICALMASS \"No\"",
         "MASSSOURCE  \"B\"  INCLUDEELEMENTS \"Yes\"  INCLUDELOADS \"No\"", "MASSSOURCELOAD  \"A\"  \"DEAD\"  1.5"},
-       false, true, true, {"DEAD"}},
+       false, true, true, {"DEAD"}, {1.5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.front());
@@ -423,8 +449,13 @@ TEST(Loads, MassSourceLines) {
     EXPECT_EQ(source.loads, c.loads);
     EXPECT_EQ(source.lateralOnly, c.lateralOnly);
     std::vector<std::string> patterns;
-    for (const LoadFactor& f : source.patterns) patterns.push_back(f.name);
+    std::vector<double> factors;
+    for (const LoadFactor& f : source.patterns) {
+      patterns.push_back(f.name);
+      factors.push_back(f.factor);
+    }
     EXPECT_EQ(patterns, c.patterns);
+    EXPECT_EQ(factors, c.factors);
   }
 }
 

@@ -152,6 +152,10 @@ void ReadLoadDefinitions(Reader& r) {
            [&](const KeywordLine& w, std::int32_t line) { TakeCombinationLine(b.combinations, w, line); });
   EachLine(r, "$ MASS SOURCE",
            [&](const KeywordLine& w, std::int32_t line) { TakeMassSourceLine(b.massSource, w, line); });
+  // The 2013 layout gives its mass source among the analysis options.
+  EachLine(r, "$ ANALYSIS OPTIONS", [&](const KeywordLine& w, std::int32_t line) {
+    if (!w.Quoted(0) && w[0] == "MASSOPTIONS") TakeMassSourceLine(b.massSource, w, line);
+  });
   r.link.At(0);
   r.link.LinkLoads();
 }
