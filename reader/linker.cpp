@@ -405,7 +405,9 @@ void Linker::AddMember(const ParsedMember& parsed) {
   sections_.ForEach(parsed.sectionName, [&](std::int32_t number) {
     member.section = Found(number);
     const FrameSection& section = building_.frameSections[static_cast<size_t>(member.section)];
-    const bool version9Catalogue = layout_ == FileLayout::kVersion9 && section.shape == SectionShape::kOther;
+    // In a version 9 file only a section whose dimensions the legacy stream
+    // writes gives its members a material.
+    const bool version9Catalogue = layout_ == FileLayout::kVersion9 && !HasSectionData(section.shape);
     if (section.material != kNone && !version9Catalogue) member.material = section.material;
   }, sectionHint_);
   member.releasedI = parsed.releasedI;

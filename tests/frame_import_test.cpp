@@ -152,10 +152,14 @@ TEST(FrameSections, ShapesAndTheirDimensionWords) {
                 "  FRAMESECTION  \"Y\"  MATERIAL \"S\"  Shape \"Pipe\"  D 0.3  T 0.01\n"
                 "  FRAMESECTION  \"TWO WORDS\"  MATERIAL \"S\"  SHAPE \"Pipe\"  D 0.3  T 0.01\n"
                 "  FRAMESECTION  \"R\"  DESIGNTYPE \"CONCRETE\"\n"
+                "  FRAMESECTION  \"L\"  MATERIAL \"S\"  SHAPE \"Angle\"  D 0.15  B 0.1  TF 0.015  TW 0.012\n"
+                "  FRAMESECTION  \"T\"  MATERIAL \"S\"  SHAPE \"Tee\"  D 0.2  B 0.15  TF 0.014  TW 0.009\n"
+                // Dimensions the legacy stream never read: not numbers, no shape, no error.
+                "  FRAMESECTION  \"L2\"  MATERIAL \"S\"  SHAPE \"Angle\"  D 0.15  B 0.1\n"
                 "\n" + std::string(kThreePoints))),
             "");
   const Building& m = s.model();
-  ASSERT_EQ(m.frameSections.size(), 7u);
+  ASSERT_EQ(m.frameSections.size(), 10u);
   const struct {
     const char* name;
     SectionShape shape;
@@ -169,8 +173,11 @@ TEST(FrameSections, ShapesAndTheirDimensionWords) {
       {"H", SectionShape::kBoxTube, 0.3, 0.2, 0.012, 0.008, "S"},
       {"C", SectionShape::kChannel, 0.25, 0.07, 0.011, 0.006, "S"},
       {"X", SectionShape::kOther, 0, 0, 0, 0, "S"},
+      {"L", SectionShape::kAngle, 0.15, 0.1, 0.015, 0.012, "S"},
+      {"T", SectionShape::kTee, 0.2, 0.15, 0.014, 0.009, "S"},
+      {"L2", SectionShape::kOther, 0, 0, 0, 0, "S"},
   };
-  for (size_t k = 0; k < 7; ++k) {
+  for (size_t k = 0; k < std::size(expected); ++k) {
     SCOPED_TRACE(k);
     const FrameSection& f = m.frameSections[k];
     const auto& e = expected[k];
@@ -182,7 +189,7 @@ TEST(FrameSections, ShapesAndTheirDimensionWords) {
     EXPECT_EQ(f.webThickness, e.tw);
     EXPECT_EQ(f.materialName, e.mat);
   }
-  EXPECT_EQ(s.log.lines[3], "导入框架截面信息 NFrameSec = 7");
+  EXPECT_EQ(s.log.lines[3], "导入框架截面信息 NFrameSec = 10");
 }
 
 TEST(FrameSections, MissingDimensionStopsTheImport) {

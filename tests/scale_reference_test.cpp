@@ -197,8 +197,9 @@ class ScanningReader {
         const FrameSection& section = m_.frameSections[e];
         if (section.name != Word(5)) continue;
         f.section = static_cast<std::int32_t>(e);
-        // A catalogue section (no dimensions here) gives its members no material.
-        if (section.shape == SectionShape::kOther) continue;
+        // A section whose dimensions the legacy stream does not write (a
+        // catalogue name, an angle) gives its members no material.
+        if (!HasSectionData(section.shape)) continue;
         for (size_t g = 0; g < m_.materials.size(); ++g)
           if (m_.materials[g].name == section.materialName) f.material = static_cast<std::int32_t>(g);
       }

@@ -1,5 +1,10 @@
 #include "reader/version9/reader.h"
 
+#include <array>
+#include <optional>
+
+#include "text/error.h"
+
 namespace corvane::version9 {
 namespace {
 
@@ -10,6 +15,9 @@ struct ShapeLayout {
   std::string_view word;
   SectionShape shape;
   int d, b, tf, tw;
+  // A dimension that is not a number leaves the section without a shape
+  // rather than stopping the import.
+  bool lenient = false;
 };
 
 constexpr ShapeLayout kShapes[] = {
@@ -19,7 +27,24 @@ constexpr ShapeLayout kShapes[] = {
     {"Rectangular", SectionShape::kRectangular, 8, 10, 0, 0},
     {"I/Wide", SectionShape::kIWide, 9, 11, 13, 15},
     {"Box/Tube", SectionShape::kBoxTube, 8, 10, 12, 14},
+    // Kept for the current stream's sections; the legacy stream writes them
+    // without dimensions, as any shape not above.
+    {"Angle", SectionShape::kAngle, 8, 10, 12, 14, true},
+    {"Tee", SectionShape::kTee, 8, 10, 12, 14, true},
 };
+
+// The four dimensions of a shape the legacy stream never wrote, each a
+// number, or nothing: a file that imported before still imports.
+std::optional<std::array<double, 4>> LenientDimensions(Reader& r, const ShapeLayout& layout) {
+  std::array<double, 4> figures{};
+  const int words[] = {layout.d, layout.b, layout.tf, layout.tw};
+  try {
+    for (size_t k = 0; k < 4; ++k) figures[k] = ReadReal(r.Word(words[k]));
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+  return figures;
+}
 
 }  // namespace
 
@@ -40,6 +65,16 @@ void ReadFrameSections(Reader& r) {
     section.line = r.LineNumber(i);
     for (const ShapeLayout& layout : kShapes) {
       if (r.Word(6) != layout.word) continue;
+      if (layout.lenient) {
+        if (const auto figures = LenientDimensions(r, layout)) {
+          section.depth = (*figures)[0];
+          section.width = (*figures)[1];
+          section.flangeThickness = (*figures)[2];
+          section.webThickness = (*figures)[3];
+          section.shape = layout.shape;
+        }
+        break;
+      }
       // Dimensions are read in the order d, b, tf, tw.
       if (layout.d) section.depth = ReadReal(r.Word(layout.d));
       if (layout.b) section.width = ReadReal(r.Word(layout.b));
