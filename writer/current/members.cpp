@@ -1,11 +1,14 @@
 #include <optional>
 
-#include "writer/current/local_axes.h"
+#include "analysis/local_axes.h"
 #include "writer/current/names.h"
 #include "writer/current/steps.h"
 
 namespace corvane::current {
 namespace {
+
+using analysis::LocalAxes;
+using analysis::Vector3;
 
 // Why a member gets no element, or "" when it gets one.
 std::string_view Omission(const CurrentContext& ctx, const Member& f, const std::optional<LocalAxes>& axes) {
@@ -51,17 +54,15 @@ void WriteMembers(CurrentContext& ctx) {
     const Member& f = members[k];
     // The axes of the line the stream draws: between the keypoints of the
     // member's joints.
-    const std::optional<LocalAxes> axes =
-        HasLine(f) ? MemberAxes(ctx.JointPoint(f.jointI), ctx.JointPoint(f.jointJ), f.angle) : std::nullopt;
+    const std::optional<LocalAxes> axes = analysis::JointLineAxes(ctx.building, f);
     if (const std::string_view why = Omission(ctx, f, axes); !why.empty()) {
       omitted.push_back({f.name, f.line});
       ctx.Out("! %S: %S: no element", {Described(f), why});
       continue;
     }
-    const Vector3& e1 = axes->axis1;
     const Vector3& e2 = axes->axis2;
     const Point3 endI = ctx.JointPoint(f.jointI), endJ = ctx.JointPoint(f.jointJ);
-    const bool fromI = (endJ.x - endI.x) * e1.x + (endJ.y - endI.y) * e1.y + (endJ.z - endI.z) * e1.z > 0;
+    const bool fromI = analysis::RunsFromI(endI, endJ, *axes);
     const Point3& start = fromI ? endI : endJ;
     const std::int64_t orientation = ctx.OrientationKeypoint(static_cast<std::int32_t>(k));
     ctx.Out("K,%D,%0.6E,%0.6E,%0.6E", {orientation, start.x + e2.x, start.y + e2.y, start.z + e2.z}, memo);

@@ -1,20 +1,15 @@
-#include "writer/current/local_axes.h"
+#include "analysis/local_axes.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace corvane::current {
+namespace corvane::analysis {
 namespace {
 
 constexpr double kTolerance = 1e-3;
 
-Vector3 Scaled(const Vector3& v, double f) { return {v.x * f, v.y * f, v.z * f}; }
-Vector3 Plus(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-double Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vector3 Cross(const Vector3& a, const Vector3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vector3 Unit(const Vector3& v) { return Scaled(v, 1 / std::hypot(v.x, v.y, v.z)); }
+// A direction cosine this close to 1 (or to 0) makes an axis a global one.
+constexpr double kAligned = 1e-9;
 
 // The part of `v` square to the unit vector `axis`, made a unit vector.
 Vector3 SquareTo(const Vector3& v, const Vector3& axis) { return Unit(Plus(v, Scaled(axis, -Dot(v, axis)))); }
@@ -71,4 +66,44 @@ std::optional<LocalAxes> MemberAxes(const Point3& endI, const Point3& endJ, doub
   return axes;
 }
 
-}  // namespace corvane::current
+std::optional<LocalAxes> JointLineAxes(const Building& building, const Member& member) {
+  if (!HasLine(member)) return std::nullopt;
+  return MemberAxes(JointPoint(building, member.jointI), JointPoint(building, member.jointJ), member.angle);
+}
+
+bool RunsFromI(const Point3& endI, const Point3& endJ, const LocalAxes& axes) {
+  const Vector3& e1 = axes.axis1;
+  return (endJ.x - endI.x) * e1.x + (endJ.y - endI.y) * e1.y + (endJ.z - endI.z) * e1.z > 0;
+}
+
+KeptReleases ReleasesKept(const Member& member) {
+  KeptReleases kept{member.releasesAtI, member.releasesAtJ, false};
+  if (member.releasesAtI[0] && member.releasesAtJ[0]) {
+    kept.atI[0] = false;
+    kept.torsionKeptAtI = true;
+  }
+  return kept;
+}
+
+std::vector<RotationTie> RotationTies(const EndReleases& released, const LocalAxes& axes) {
+  std::vector<RotationTie> ties;
+  const Vector3 axisOf[] = {axes.axis1, axes.axis2, axes.axis3};
+  std::array<bool, 3> removed{};  // rotations of the end node a tie removes
+  for (size_t r = 0; r < 3; ++r) {
+    if (released[r]) continue;
+    const std::array<double, 3> c = {axisOf[r].x, axisOf[r].y, axisOf[r].z};
+    size_t pivot = 3;
+    for (size_t g = 0; g < 3; ++g)
+      if (!removed[g] && std::abs(c[g]) > kAligned && (pivot == 3 || std::abs(c[g]) > std::abs(c[pivot]))) pivot = g;
+    if (pivot == 3) continue;  // cannot happen for orthogonal axes
+    removed[pivot] = true;
+    RotationTie tie;
+    tie.pivot = pivot;
+    tie.alongPivot = std::abs(std::abs(c[pivot]) - 1) <= kAligned;
+    for (size_t g = 0; g < 3; ++g) tie.cosines[g] = std::abs(c[g]) <= kAligned ? 0.0 : c[g];
+    ties.push_back(tie);
+  }
+  return ties;
+}
+
+}  // namespace corvane::analysis
