@@ -41,7 +41,7 @@ class SmallFrame {
   // A member from joint i to joint j, its assign on line 100 + its index.
   Member& Add(std::int32_t i, std::int32_t j, EndReleases atI = {}, EndReleases atJ = {}) {
     Member m;
-    m.name = "M" + std::to_string(building.members.size() + 1);
+    m.name = Format("M%D", {static_cast<long long>(building.members.size()) + 1});
     m.line = 100 + static_cast<std::int32_t>(building.members.size());
     m.kind = MemberKind::kBeam;
     m.jointI = i;
@@ -59,7 +59,7 @@ class SmallFrame {
   }
 
   void Hold(std::int32_t joint, Freedoms held) {
-    building.supports.push_back({"P" + std::to_string(joint), 200 + joint, held, joint});
+    building.supports.push_back({Format("P%D", {joint}), 200 + joint, held, joint});
   }
 
   Building building;
@@ -74,10 +74,9 @@ inline constexpr EndReleases kMomentM3{false, false, true};
 inline std::string NodeName(const analysis::AnalysisMesh& mesh, std::int32_t node) {
   const analysis::Node& n = mesh.nodes[static_cast<size_t>(node)];
   switch (n.kind) {
-    case analysis::NodeKind::kJoint: return "j" + std::to_string(n.joint);
-    case analysis::NodeKind::kDivision: return "d" + std::to_string(n.order);
-    case analysis::NodeKind::kReleasedEnd:
-      return "e" + std::to_string(n.joint) + "." + std::to_string(n.member);
+    case analysis::NodeKind::kJoint: return Format("j%D", {n.joint});
+    case analysis::NodeKind::kDivision: return Format("d%D", {n.order});
+    case analysis::NodeKind::kReleasedEnd: return Format("e%D.%D", {n.joint, n.member});
   }
   return "?";
 }
@@ -89,7 +88,7 @@ inline std::string BeamPath(const analysis::AnalysisMesh& mesh, std::int32_t mem
   for (const analysis::Beam& beam : mesh.beams) {
     if (beam.member != member) continue;
     if (path.empty()) path = NodeName(mesh, beam.nodes[0]);
-    path += " " + NodeName(mesh, beam.nodes[1]);
+    AppendFormat(path, " %S", {NodeName(mesh, beam.nodes[1])});
   }
   return path;
 }
@@ -101,14 +100,13 @@ inline std::vector<std::string> Ties(const analysis::AnalysisMesh& mesh) {
   std::vector<std::string> lines;
   for (const analysis::CoupledSet& set : mesh.couplings) {
     std::string line = kFreedoms[set.freedom];
-    for (const std::int32_t node : set.nodes) line += " " + NodeName(mesh, node);
+    for (const std::int32_t node : set.nodes) AppendFormat(line, " %S", {NodeName(mesh, node)});
     lines.push_back(line);
   }
   for (const analysis::ConstraintEquation& equation : mesh.equations) {
     std::string line = "CE";
     for (const analysis::EquationTerm& term : equation.terms) {
-      line += " " + NodeName(mesh, term.node) + ":" + kFreedoms[term.freedom] + "=" +
-              Format("%0.5F", {term.coefficient});
+      AppendFormat(line, " %S:%S=%0.5F", {NodeName(mesh, term.node), kFreedoms[term.freedom], term.coefficient});
     }
     lines.push_back(line);
   }

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include "analysis/build_mesh.h"
+#include "analysis/check_mesh.h"
 #include "tests/apdl_reader.h"
 #include "tests/test_support.h"
 #include "writer/export.h"
@@ -359,6 +361,33 @@ TEST(RealFiles, TheThirtyOneStoryFileTiesEachStorysDiaphragm) {
   }
   EXPECT_EQ(ties, apdl.rigidTies.size());
   std::cout << file.filename().string() << ": " << ties << " stories tied\n";
+}
+
+// The analysis mesh of each file is sound: no freedom in two coupled sets
+// wherever released ends meet, and one piece held by its supports or
+// springs, but for the beams of the version 9 file whose ends stand on
+// walls alone, which join the rest once walls are meshed. Members that
+// frame into others mid-span cut them.
+TEST(RealFiles, EachMeshIsSoundButForBeamsHangingFromWalls) {
+  const std::vector<fs::path> files = RealFiles();
+  if (files.empty()) GTEST_SKIP() << "no real e2k files beside the clone";
+  const std::map<std::string, size_t> hanging = {{"etabs9.7.1_kN-m_12story_steel-conc.e2k", 72}};
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    Session s;
+    ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
+    const analysis::AnalysisMesh mesh = analysis::BuildAnalysisMesh(s.model());
+    const std::vector<std::string> problems = analysis::CheckMesh(mesh);
+    for (const std::string& problem : problems)
+      EXPECT_NE(problem.find("and the 1 nodes joined to it reach no support or spring"), std::string::npos) << problem;
+    const auto known = hanging.find(file.filename().string());
+    EXPECT_EQ(problems.size(), known == hanging.end() ? 0u : known->second);
+    size_t cut = 0;
+    for (const analysis::Beam& beam : mesh.beams) cut += beam.piece > 0 ? 1 : 0;
+    std::cout << file.filename().string() << ": " << mesh.nodes.size() << " nodes, " << mesh.beams.size()
+              << " beams (" << cut << " from cuts), " << mesh.couplings.size() << " coupled sets, "
+              << mesh.equations.size() << " equations\n";
+  }
 }
 
 }  // namespace
