@@ -1,5 +1,6 @@
 #include "analysis/check_mesh.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <numeric>
@@ -114,6 +115,44 @@ struct Checker {
     }
   }
 
+  // Each freedom of each node that nothing gives stiffness: no beam ends at
+  // the node, no spring or support takes the freedom, no equation names it,
+  // and no node it is coupled with has any of these in that freedom.
+  void CheckStiffness(const std::vector<bool>& inElement) {
+    const size_t count = mesh.nodes.size();
+    std::vector<bool> onBeam(count, false);
+    std::vector<std::array<bool, 6>> reached(count);
+    for (const Beam& beam : mesh.beams)
+      for (const std::int32_t node : beam.nodes)
+        if (ValidNode(node)) onBeam[static_cast<size_t>(node)] = true;
+    const auto reach = [&](std::int32_t node, std::int32_t freedom) {
+      if (ValidNode(node) && freedom >= 0 && freedom < 6) reached[static_cast<size_t>(node)][static_cast<size_t>(freedom)] = true;
+    };
+    for (const Spring& s : mesh.springs) reach(s.node, s.freedom);
+    for (const NodeSupport& s : mesh.supports)
+      for (std::int32_t f = 0; f < 6; ++f)
+        if (s.held[static_cast<size_t>(f)]) reach(s.node, f);
+    for (const ConstraintEquation& e : mesh.equations)
+      for (const EquationTerm& t : e.terms) reach(t.node, t.freedom);
+    for (const CoupledSet& set : mesh.couplings) {
+      bool any = false;
+      for (const std::int32_t node : set.nodes)
+        any = any || (ValidNode(node) && (onBeam[static_cast<size_t>(node)] ||
+                                          (set.freedom >= 0 && set.freedom < 6 &&
+                                           reached[static_cast<size_t>(node)][static_cast<size_t>(set.freedom)])));
+      if (any)
+        for (const std::int32_t node : set.nodes) reach(node, set.freedom);
+    }
+    for (size_t n = 0; n < count; ++n) {
+      if (onBeam[n] || !inElement[n]) continue;  // a node of nothing is named above
+      std::string freedoms;
+      for (size_t f = 0; f < 6; ++f)
+        if (!reached[n][f]) AppendFormat(freedoms, " %S", {kFreedoms[f]});
+      if (!freedoms.empty())
+        problems.push_back(Format("node %D has no stiffness in%S", {Number(n), freedoms}));
+    }
+  }
+
   void CheckPieces() {
     Pieces pieces(mesh.nodes.size());
     for (const Beam& beam : mesh.beams)
@@ -158,6 +197,7 @@ std::vector<std::string> CheckMesh(const AnalysisMesh& mesh) {
     if (!inElement[n])
       checker.problems.push_back(Format("node %D belongs to no element and no constraint", {Number(n)}));
   checker.CheckFreedoms();
+  checker.CheckStiffness(inElement);
   checker.CheckPieces();
   return std::move(checker.problems);
 }

@@ -19,6 +19,10 @@ namespace corvane::analysis {
 //    equation;
 //  - the freedom an equation removes (its first term) is named by another
 //    equation or held by a support;
+//  - a freedom of a node has no stiffness: no beam ends at the node, and
+//    neither a spring, a support, an equation nor a coupled set with a node
+//    that has one takes that freedom (a joint where every end is released
+//    about one axis);
 //  - a piece of the mesh (nodes joined by beams, coupled sets and
 //    equations) has no node held by a support or a spring, named by its
 //    lowest node. This is about pieces, not stiffness: a piece held in one

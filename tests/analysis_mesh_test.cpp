@@ -316,6 +316,24 @@ TEST(MeshNumbering, OneOrderWhateverTheOrderTheItemsWereMadeIn) {
   EXPECT_EQ(CheckMesh(mesh), Problems{});
 }
 
+// Two beams pinned to each other and to nothing else: the joint's own node
+// turns about Y with no element to stop it. With a column there it is
+// sound.
+TEST(CheckMesh, FindsAJointWhereEveryEndIsReleasedAboutOneAxis) {
+  SmallFrame frame;
+  frame.AddJoint(0, 0, 0);
+  frame.AddJoint(6, 0, 0);
+  frame.AddJoint(12, 0, 0);
+  frame.Add(0, 1, {}, kMomentM3);
+  frame.Add(1, 2, kMomentM3);
+  frame.Hold(0, kFixed);
+  frame.Hold(2, kFixed);
+  EXPECT_EQ(CheckMesh(BuildAnalysisMesh(frame.building)), Problems{"node 2 has no stiffness in RY"});
+  frame.Add(frame.AddJoint(6, 0, -4), 1);
+  frame.Hold(3, kFixed);
+  EXPECT_EQ(CheckMesh(BuildAnalysisMesh(frame.building)), Problems{});
+}
+
 // A sound cantilever (joint 0 fixed, a 6 m beam to joint 1), then one fault
 // at a time.
 TEST(CheckMesh, FindsEachFaultAndNothingInASoundMesh) {
@@ -382,12 +400,12 @@ TEST(CheckMesh, FindsEachFaultAndNothingInASoundMesh) {
        },
        {"node 2 RY, which equation 1 removes, is in another equation",
         "node 1 RX, which equation 2 removes, is held by a support"}},
-      {"an equation ties a second piece to the first",
+      {"an equation ties a second piece to the first, in UX only",
        [&](AnalysisMesh& m) {
          m.nodes.push_back({{6, 0, 0}});
          equate(m, {{2, 0, 1}, {1, 0, -1}});
        },
-       {}},
+       {"node 3 has no stiffness in UY UZ RX RY RZ"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
