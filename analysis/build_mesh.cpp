@@ -193,7 +193,7 @@ AnalysisMesh AddSprings(AnalysisMesh mesh, const Building& building) {
     for (size_t f = 0; f < 6; ++f) {
       const double stiffness = property.stiffness[f];
       if (stiffness == 0) continue;
-      if (!(stiffness > 0) || !std::isfinite(stiffness)) {
+      if (!IsSpringStiffness(stiffness)) {
         misread = true;
         continue;
       }

@@ -8,6 +8,7 @@
 // Freedoms are numbered 0 to 5: UX, UY, UZ, and the rotations about X, Y
 // and Z, as in Freedoms (model/building.h).
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ struct Beam {
   std::int32_t line = 0;  // of the member's assign in the file, from 1
   std::int32_t piece = 0; // its place along local 1 among its member's beams, from 0
 };
+
+// A stiffness a spring is made of: above 0 and finite. 0 is no spring;
+// anything else is a misread figure.
+inline bool IsSpringStiffness(double stiffness) { return stiffness > 0 && std::isfinite(stiffness); }
 
 // A spring from a node to the ground in one freedom (kN/m or kN m/rad).
 struct Spring {
