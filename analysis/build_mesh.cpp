@@ -145,7 +145,7 @@ AnalysisMesh ReleaseEnds(AnalysisMesh mesh, const Building& building) {
       const auto node = static_cast<std::int32_t>(mesh.nodes.size());
       mesh.nodes.push_back({JointPoint(building, joint), NodeKind::kReleasedEnd, joint, m, place});
       mesh.beams[beam].nodes[which] = node;
-      ends.push_back({joint, node, m, member.line, RotationTies(released, mesh.beams[first].axes)});
+      ends.push_back({joint, node, m, member.line, IndependentTies(RotationTies(released, mesh.beams[first].axes))});
     }
   }
   std::stable_sort(ends.begin(), ends.end(),

@@ -73,7 +73,7 @@ AnalysisMesh MakeBeams(const Building& building, const MemberRuns& runs);
 // Each released end (Member::releasesAtI/J, as ReleasesKept takes them) of a
 // member with beams: the beam at that end gets a node of its own at the
 // joint, tied to the joint's node in the translations and in the rotations
-// about the local axes not released (RotationTies). At each joint, one
+// about the local axes not released (IndependentTies). At each joint, one
 // coupled set per freedom holds the joint's node and every end node shared
 // in that freedom; a rotation about a skewed axis is a constraint equation
 // whose first term is the end node's. Where a joint's rotation appears in

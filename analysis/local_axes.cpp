@@ -106,4 +106,35 @@ std::vector<RotationTie> RotationTies(const EndReleases& released, const LocalAx
   return ties;
 }
 
+std::vector<RotationTie> IndependentTies(std::vector<RotationTie> ties) {
+  std::array<bool, 3> used{};
+  for (size_t i = 0; i < ties.size(); ++i) {
+    std::array<double, 3>& row = ties[i].cosines;
+    size_t pivot = 3;
+    for (size_t g = 0; g < 3; ++g)
+      if (!used[g] && row[g] != 0 && (pivot == 3 || std::abs(row[g]) > std::abs(row[pivot]))) pivot = g;
+    if (pivot == 3) continue;  // cannot happen for orthogonal axes
+    used[pivot] = true;
+    ties[i].pivot = pivot;
+    for (size_t j = 0; j < ties.size(); ++j) {
+      if (j == i || ties[j].cosines[pivot] == 0) continue;
+      std::array<double, 3>& other = ties[j].cosines;
+      const double factor = other[pivot] / row[pivot];
+      for (size_t g = 0; g < 3; ++g) other[g] = g == pivot ? 0.0 : other[g] - factor * row[g];
+    }
+  }
+  for (RotationTie& tie : ties) {
+    std::array<double, 3>& row = tie.cosines;
+    const double scale = std::abs(row[tie.pivot]);
+    bool alone = true;
+    for (size_t g = 0; g < 3; ++g) {
+      if (g == tie.pivot) continue;
+      if (std::abs(row[g]) <= kAligned * scale) row[g] = 0;
+      else alone = false;
+    }
+    tie.alongPivot = alone;
+  }
+  return ties;
+}
+
 }  // namespace corvane::analysis

@@ -71,4 +71,15 @@ struct RotationTie {
 // the end node, the one along which its axis leans most.
 std::vector<RotationTie> RotationTies(const EndReleases& released, const LocalAxes& axes);
 
+// The ties of one end made independent, for a mesh that any solver reads:
+// each tie's pivot rotation appears in no other tie of the end (its column
+// is cleared from the others, Gauss-Jordan with the pivots chosen anew, the
+// largest left in each row), so that the equation of each removes a
+// freedom no other equation names. A tie whose row is left along its pivot
+// alone (the others within 1e-9 of it) becomes a coupling. With one tie,
+// or a tie along a global axis, nothing changes; only two skewed axes both
+// tied differ from RotationTies, which names all three rotations of the
+// end node in both ties.
+std::vector<RotationTie> IndependentTies(std::vector<RotationTie> ties);
+
 }  // namespace corvane::analysis

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,11 @@ TEST(MeshReleases, RotationsAboutSkewedAxesAreEquationsWithTheEndNodeFirst) {
   AnalysisMesh mesh = BuildAnalysisMesh(frame.building);
   EXPECT_EQ(Ties(mesh), skewedOnly);
   EXPECT_EQ(CheckMesh(mesh), Problems{});
+  // Free in M2 only: torsion and M3 tied, which span the plan's rotations.
+  frame.building.members[0].releasesAtJ = {false, true, false};
+  EXPECT_EQ(Ties(BuildAnalysisMesh(frame.building)),
+            (std::vector<std::string>{"UX j1 e1.0", "UY j1 e1.0", "UZ j1 e1.0", "RX j1 e1.0", "RY j1 e1.0"}));
+  frame.building.members[0].releasesAtJ = kMomentM3;
 
   frame.Add(1, 2, kMomentM3);
   frame.Hold(2, kFixed);
@@ -224,6 +230,79 @@ TEST(MeshReleases, RotationsAboutSkewedAxesAreEquationsWithTheEndNodeFirst) {
                             "CE e1.0:RX=0.86603 e1.0:RY=0.50000 j1:RX=-0.86603 j1:RY=-0.50000",
                             "CE e1.2:RX=1.00000 j1:RX=-1.00000"}));
   EXPECT_EQ(CheckMesh(mesh), Problems{});
+}
+
+// Every direction and every release of one end: each axis not released is
+// tied once, and each tie removes a rotation of the end node that no other
+// tie names (two skewed axes tied at once included: a beam skewed in plan
+// free in M2 only is tied in RX and RY).
+TEST(MeshReleases, EachAxisNotReleasedIsTiedOnceByItsOwnFreedom) {
+  struct Direction {
+    const char* what;
+    Point3 end;
+    double angle;
+  };
+  const Direction directions[] = {
+      {"beam along X", {6, 0, 0}, 0},          {"beam at 30 degrees in plan", {5.196152, 3, 0}, 0},
+      {"beam turned 30 degrees", {6, 0, 0}, 30}, {"column turned 30 degrees", {0, 0, 4}, 30},
+      {"brace", {3, 4, 5}, 0},                 {"brace turned 20 degrees", {3, -4, 5}, 20},
+  };
+  for (const Direction& d : directions) {
+    for (int r = 1; r < 8; ++r) {
+      const EndReleases released{(r & 1) != 0, (r & 2) != 0, (r & 4) != 0};
+      SCOPED_TRACE(Format("%S, released %D", {d.what, r}));
+      SmallFrame frame;
+      frame.AddJoint(0, 0, 0);
+      frame.AddJoint(d.end.x, d.end.y, d.end.z);
+      frame.Add(0, 1, {}, released).angle = d.angle;
+      frame.Hold(0, kFixed);
+      frame.Hold(1, kFixed);
+      const AnalysisMesh mesh = BuildAnalysisMesh(frame.building);
+      EXPECT_EQ(CheckMesh(mesh), Problems{});
+      size_t rotationTies = mesh.equations.size();
+      for (const analysis::CoupledSet& set : mesh.couplings) rotationTies += set.freedom >= 3 ? 1 : 0;
+      EXPECT_EQ(rotationTies, static_cast<size_t>(3 - (r & 1) - (r >> 1 & 1) - (r >> 2 & 1)));
+    }
+  }
+}
+
+// Frames of a few joints on a coarse lattice at scales from the smallest
+// doubles to the largest, members between any two joints (the same one
+// too) with any releases and angles, some without section or end: whatever
+// the pieces, the mesh never refers to a node it lacks, never puts a
+// freedom in two constraints and never ties one node to itself. The same
+// pseudo-random frames on every run.
+TEST(MeshProperties, AnyFrameKeepsTheRulesOfTies) {
+  std::mt19937_64 random(7);
+  const auto below = [&](std::uint64_t n) { return static_cast<std::int32_t>(random() % n); };
+  const double scales[] = {1e-300, 1e-6, 1, 10, 1e17, 1e300};
+  const char* const broken[] = {"not in the mesh", "coupled sets", "which equation", "itself", "and in equation"};
+  for (int round = 0; round < 1000; ++round) {
+    SCOPED_TRACE(round);
+    SmallFrame frame;
+    const double scale = scales[below(6)];
+    const std::int32_t joints = 1 + below(12);
+    const auto coordinate = [&] { return below(5) * scale * (below(3) == 0 ? -1 : 1); };
+    for (std::int32_t j = 0; j < joints; ++j) {
+      const double x = coordinate(), y = coordinate(), z = coordinate();
+      frame.AddJoint(x, y, z, below(5) != 0);
+    }
+    const auto releases = [&] { return EndReleases{below(2) == 0, below(2) == 0, below(2) == 0}; };
+    for (std::int32_t m = below(15); m > 0; --m) {
+      const std::int32_t i = below(static_cast<std::uint64_t>(joints)), j = below(static_cast<std::uint64_t>(joints));
+      const EndReleases atI = releases(), atJ = releases();
+      Member& member = frame.Add(i, j, atI, atJ);
+      member.angle = below(360);
+      if (below(7) == 0) member.section = kNone;
+      if (below(9) == 0) member.jointJ = kNone;
+    }
+    for (int s = 0; s < 3; ++s)
+      if (below(2) == 0) frame.Hold(below(static_cast<std::uint64_t>(joints)), kFixed);
+    MeshOptions options;
+    options.beamDivisions = 1 + below(3);
+    for (const std::string& problem : CheckMesh(BuildAnalysisMesh(frame.building, options)))
+      for (const char* rule : broken) EXPECT_EQ(problem.find(rule), std::string::npos) << problem;
+  }
 }
 
 TEST(MeshSupports, SupportsAndSpringsOnJointsWithNodes) {
