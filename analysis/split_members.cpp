@@ -90,7 +90,8 @@ std::string WhyLeftOut(const Building& b, const MeshOptions& options, const Memb
   if (!axes) return "no length";
   if (m.section == kNone || static_cast<size_t>(m.section) >= b.frameSections.size()) return "no section";
   const auto section = static_cast<size_t>(m.section);
-  if (!options.sectionsWithProperties.empty() && !options.sectionsWithProperties[section])
+  const std::vector<bool>& withProperties = options.sectionsWithProperties;
+  if (!withProperties.empty() && (section >= withProperties.size() || !withProperties[section]))
     return "its section has no dimensions or properties";
   const std::int32_t material = b.frameSections[section].material;
   if (material == kNone || static_cast<size_t>(material) >= b.materials.size()) return "its section has no material";
