@@ -24,9 +24,12 @@ struct MeshOptions {
   // Beam elements per piece of a member between two joints on it, from 1.
   std::int32_t beamDivisions = 1;
   // A joint lies on a member when it is at most this far (m) from the
-  // member's line and further than this from both of its ends: 1 mm, well
-  // below any member's size and well above the rounding of coordinates a
-  // file gives in hundredths of a millimetre or finer.
+  // member's line and further than this from both of its ends: 1 mm, the
+  // merge tolerance ETABS uses unless told otherwise (the files name theirs
+  // in PREFERENCE MERGETOL, which the building does not keep yet). The
+  // building keeps plan coordinates rounded to hundredths of the file's
+  // length unit, so a joint meant to lie on a member skewed to the grid
+  // may stand off its line by more than that in a file in metres.
   double jointTolerance = 1e-3;
   bool releases = true;  // released ends get their own nodes
   bool springs = true;   // point springs become springs to the ground
