@@ -41,6 +41,40 @@ Eigen::Matrix<double, 12, 12> LocalStiffness(double length, double e, double g, 
 
 Eigen::Vector3d AsEigen(const analysis::Vector3& v) { return {v.x, v.y, v.z}; }
 
+// Area, inertia for a load along local 2 (about the element's y) and along
+// local 3 (about z), and torsion constant: of rectangles, pipes and I
+// shapes (thin-walled torsion) as they are; of any other shape, the solid
+// rectangle of its outline (a circle's square), which is stiffness enough
+// for the rank and the equilibrium of a solve, not for its figures.
+struct SectionProperties {
+  double area = 0, iyy = 0, izz = 0, torsion = 0;
+};
+SectionProperties Solid(double b, double d) {
+  return {b * d, b * d * d * d / 12, d * b * b * b / 12, (b * d * d * d + d * b * b * b) / 12};
+}
+SectionProperties PropertiesOf(const FrameSection& s) {
+  const double d = s.depth, b = s.width, tw = s.webThickness, tf = s.flangeThickness;
+  constexpr double kPi = 3.14159265358979323846;
+  switch (s.shape) {
+    case SectionShape::kRectangular:
+      return Solid(b, d);
+    case SectionShape::kPipe: {
+      const double inner = d - 2 * tf;
+      const double i = kPi / 64 * (d * d * d * d - inner * inner * inner * inner);
+      return {kPi / 4 * (d * d - inner * inner), i, i, 2 * i};
+    }
+    case SectionShape::kIWide: {
+      const double web = d - 2 * tf;
+      return {2 * b * tf + web * tw, (b * d * d * d - (b - tw) * web * web * web) / 12,
+              (2 * tf * b * b * b + web * tw * tw * tw) / 12, (2 * b * tf * tf * tf + (d - tf) * tw * tw * tw) / 3};
+    }
+    case SectionShape::kCircle:
+      return Solid(d, d);
+    default:
+      return Solid(b, d);
+  }
+}
+
 }  // namespace
 
 FrameSolution SolveFrame(const analysis::AnalysisMesh& mesh, const Building& building,
@@ -53,10 +87,9 @@ FrameSolution SolveFrame(const analysis::AnalysisMesh& mesh, const Building& bui
     const Point3& a = mesh.nodes[static_cast<size_t>(beam.nodes[0])].position;
     const Point3& b = mesh.nodes[static_cast<size_t>(beam.nodes[1])].position;
     const double length = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
-    const double w = section.width, d = section.depth, e = material.elasticModulus;
-    const double g = e / (2 * (1 + material.poissonRatio));
-    const auto local = LocalStiffness(length, e, g, w * d, w * d * d * d / 12, d * w * w * w / 12,
-                                      (w * d * d * d + d * w * w * w) / 12);
+    const SectionProperties p = PropertiesOf(section);
+    const double e = material.elasticModulus, g = e / (2 * (1 + material.poissonRatio));
+    const auto local = LocalStiffness(length, e, g, p.area, p.iyy, p.izz, p.torsion);
     Eigen::Matrix3d r;
     const Eigen::Vector3d x = AsEigen(beam.axes.axis1), z = AsEigen(beam.axes.axis2);
     r.row(0) = x;

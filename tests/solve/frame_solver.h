@@ -4,8 +4,9 @@
 // axes: x along local 1, z along local 2, y = z x x), springs to the
 // ground, and the mesh's supports, coupled sets and equations as
 // constraints (Lagrange multipliers), solved densely with Eigen. Sections
-// are the building's rectangles: width along the element's y, depth along
-// its z. Small meshes only: a few hundred freedoms.
+// are the building's rectangles, pipes and I shapes, the depth along the
+// element's z (local 2); any other shape is the solid rectangle of its
+// outline. Small meshes only: a few hundred freedoms.
 #include <array>
 #include <cstdint>
 #include <vector>

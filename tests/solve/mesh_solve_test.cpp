@@ -11,6 +11,8 @@
 #include "analysis/build_mesh.h"
 #include "analysis/check_mesh.h"
 #include "tests/mesh_buildings.h"
+#include "tests/test_support.h"
+#include "writer/current/sections.h"
 #include "tests/solve/frame_solver.h"
 
 namespace corvane::testing {
@@ -157,6 +159,30 @@ TEST(MeshSolve, APinInACantileverIsAMechanism) {
   MeshOptions options;
   options.releases = false;
   EXPECT_TRUE(SolveFrame(BuildAnalysisMesh(frame.building, options), frame.building, none).solved);
+}
+
+// The examples' meshes (their beams, columns and braces with the sections
+// the current stream can write; walls and floors are not meshed yet) solve
+// under a load at every node, forces and moments in all six directions,
+// and their supports take it all.
+TEST(MeshSolve, TheExamplesSolveAndTheirSupportsTakeTheLoads) {
+  for (const char* name : {"examples/frame.e2k", "examples/building.e2k"}) {
+    SCOPED_TRACE(name);
+    Session session;
+    ASSERT_EQ(session.Import(ReadFileBytes(SourcePath(name))), "");
+    MeshOptions options;
+    options.beamDivisions = 2;
+    for (const FrameSection& section : session.model().frameSections)
+      options.sectionsWithProperties.push_back(current::BeamSectionOf(section).has_value());
+    const AnalysisMesh mesh = BuildAnalysisMesh(session.model(), options);
+    ASSERT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
+    std::vector<NodeLoad> loads;
+    for (size_t n = 0; n < mesh.nodes.size(); ++n)
+      loads.push_back({static_cast<std::int32_t>(n), {1, -2, -10, 0.5, -0.5, 0.25}});
+    const FrameSolution solution = SolveFrame(mesh, session.model(), loads);
+    ASSERT_TRUE(solution.solved);
+    ExpectEquilibrium(mesh, solution, loads, 50);
+  }
 }
 
 }  // namespace
