@@ -1,5 +1,6 @@
 // libFuzzer entry point: any bytes as an e2k file, imported and, when the
-// import completes, exported in memory to both streams (see harness.h), its
+// import completes, exported in memory to both streams and made into the
+// analysis mesh, which is checked (see harness.h), its
 // log and messages turned into English with no Chinese left, and
 // shown in the 3D view (view_harness.h), and its lines cut
 // into words by the fast tokenizer and by the plain one

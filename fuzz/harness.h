@@ -4,7 +4,8 @@
 // e2k file, and when the import completes, the command stream is built from
 // its building, as the window's export would do: the legacy stream with
 // its warnings and the command line's report, then the stream for current
-// elements, with its analysis blocks (springs, ...) and without them.
+// elements, with its analysis blocks (springs, ...) and without them; and
+// the analysis mesh of the building, checked.
 //
 // A corvane::Error from the import is an expected outcome: the import
 // refuses the bytes with a message, and then there is no building to
@@ -15,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/build_mesh.h"
+#include "analysis/check_mesh.h"
 #include "cli/report.h"
 #include "model/building.h"
 #include "reader/import.h"
@@ -43,6 +46,10 @@ struct Outcome {
   Lines english;             // every log line and the import's message in
                              // English, as the front ends show them
   std::string english_report;  // the report with the warnings' texts in English
+  // What CheckMesh finds in the building's analysis mesh (beams cut in
+  // three): nonsense input may well make an unsound mesh, but making and
+  // checking it must not fail.
+  std::vector<std::string> mesh_problems;
   // How the import reading the long tables ahead on a second thread differs
   // from the import on one (its message, its log, the streams of its
   // building); "" when it does not.
@@ -178,6 +185,9 @@ inline Outcome ConvertInMemory(std::string_view bytes) {
   } catch (const Error& error) {
     outcome.plain_error = error.what();
   }
+  analysis::MeshOptions meshOptions;
+  meshOptions.beamDivisions = 3;
+  outcome.mesh_problems = analysis::CheckMesh(analysis::BuildAnalysisMesh(building, meshOptions));
   outcome.read_ahead_difference = ReadAheadDifference(lines, outcome, importLog);
   Translated(log, outcome);
   return outcome;

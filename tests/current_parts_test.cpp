@@ -4,11 +4,14 @@
 
 #include <cmath>
 
-#include "writer/current/local_axes.h"
+#include "analysis/local_axes.h"
 #include "writer/current/names.h"
 
 namespace corvane::current {
 namespace {
+
+using analysis::MemberAxes;
+using analysis::Vector3;
 
 TEST(CurrentNames, AsciiTextEscapesWhatAnyReleaseCouldMisread) {
   struct Case {

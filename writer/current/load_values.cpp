@@ -3,18 +3,18 @@
 #include <cmath>
 #include <optional>
 
-#include "writer/current/local_axes.h"
+#include "analysis/local_axes.h"
 
 namespace corvane::current {
 namespace {
 
-Vector3 Minus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 Scaled(const Vector3& v, double f) { return {v.x * f, v.y * f, v.z * f}; }
-double Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vector3 Cross(const Vector3& a, const Vector3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Length(const Vector3& v) { return std::hypot(v.x, v.y, v.z); }
+using analysis::Cross;
+using analysis::Dot;
+using analysis::Finite;
+using analysis::Length;
+using analysis::LocalAxes;
+using analysis::Minus;
+using analysis::Scaled;
 
 Vector3 At(const CurrentContext& ctx, std::int32_t joint) {
   const Joint& j = ctx.building.joints[static_cast<size_t>(joint)];
@@ -32,8 +32,6 @@ std::optional<Vector3> GlobalDirection(LoadDirection d) {
   }
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // The corners of a shell's area in its order, and the triangles (0 1 2) and
 // (0 2 3) it is cut into for forces at its corners.
 int Corners(const CurrentContext& ctx, const Shell& s, Vector3 (&corners)[4]) {
@@ -46,7 +44,7 @@ void AddMember(const CurrentContext& ctx, const UniformLoad& load, PatternLoads&
   const Member& m = ctx.building.members[static_cast<size_t>(load.element)];
   if (ctx.memberLine[static_cast<size_t>(load.element)] == 0) return notCarried.push_back({m.name, load.line});
   const Vector3 a = At(ctx, m.jointI), b = At(ctx, m.jointJ);
-  const std::optional<LocalAxes> axes = MemberAxes({a.x, a.y, a.z}, {b.x, b.y, b.z}, m.angle);
+  const std::optional<LocalAxes> axes = analysis::JointLineAxes(ctx.building, m);
   if (!axes) return notCarried.push_back({m.name, load.line});
   Vector3 d;
   if (const auto global = GlobalDirection(load.direction)) {

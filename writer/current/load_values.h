@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "writer/current/local_axes.h"
+#include "analysis/local_axes.h"
 #include "writer/current/steps.h"
 
 namespace corvane::current {
+
+using analysis::Vector3;
 
 struct PatternLoads {
   // SFBEAM pressures of a member's elements (force per length): LKEY 1

@@ -1,17 +1,13 @@
 #include <optional>
 
-#include "writer/current/local_axes.h"
+#include "analysis/local_axes.h"
 #include "writer/current/names.h"
 #include "writer/current/steps.h"
 
 namespace corvane::current {
 
-std::optional<LocalAxes> DrawnAxes(const Building& b, const Member& f) {
-  if (!HasLine(f)) return std::nullopt;
-  const Joint& i = b.joints[static_cast<size_t>(f.jointI)];
-  const Joint& j = b.joints[static_cast<size_t>(f.jointJ)];
-  return MemberAxes({i.x, i.y, i.z}, {j.x, j.y, j.z}, f.angle);
-}
+using analysis::LocalAxes;
+using analysis::Vector3;
 
 std::string_view MemberOmission(const Building& b, const std::vector<bool>& sectionWritten, const Member& f,
                                 const std::optional<LocalAxes>& axes) {
@@ -54,16 +50,15 @@ void WriteMembers(CurrentContext& ctx) {
     const Member& f = members[k];
     // The axes of the line the stream draws: between the keypoints of the
     // member's joints.
-    const std::optional<LocalAxes> axes = DrawnAxes(ctx.building, f);
+    const std::optional<LocalAxes> axes = analysis::JointLineAxes(ctx.building, f);
     if (const std::string_view why = MemberOmission(ctx.building, ctx.beamSectionWritten, f, axes); !why.empty()) {
       omitted.push_back({f.name, f.line});
       ctx.Out("! %S: %S: no element", {Described(f), why});
       continue;
     }
-    const Vector3& e1 = axes->axis1;
     const Vector3& e2 = axes->axis2;
     const Point3 endI = ctx.JointPoint(f.jointI), endJ = ctx.JointPoint(f.jointJ);
-    const bool fromI = (endJ.x - endI.x) * e1.x + (endJ.y - endI.y) * e1.y + (endJ.z - endI.z) * e1.z > 0;
+    const bool fromI = analysis::RunsFromI(endI, endJ, *axes);
     const Point3& start = fromI ? endI : endJ;
     const std::int64_t orientation = ctx.OrientationKeypoint(static_cast<std::int32_t>(k));
     ctx.Out("K,%D,%0.6E,%0.6E,%0.6E", {orientation, start.x + e2.x, start.y + e2.y, start.z + e2.z}, memo);

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <optional>
 
-#include "writer/current/local_axes.h"
+#include "analysis/local_axes.h"
 #include "writer/current/names.h"
 #include "writer/current/steps.h"
 
@@ -12,10 +12,9 @@ namespace {
 constexpr std::string_view kTranslations[] = {"UX", "UY", "UZ"};
 constexpr std::string_view kRotations[] = {"ROTX", "ROTY", "ROTZ"};
 constexpr std::string_view kReleases[] = {"T", "M2", "M3"};
-// A direction cosine this close to 1 (or to 0) makes an axis a global one.
-constexpr double kAligned = 1e-9;
 
-bool Any(const EndReleases& released) { return released[0] || released[1] || released[2]; }
+using analysis::AnyReleased;
+using analysis::LocalAxes;
 
 // One released end of a member's line: the element of the line at the
 // joint's node gets a new node at the same place instead, coupled to the
@@ -23,7 +22,8 @@ bool Any(const EndReleases& released) { return released[0] || released[1] || rel
 // axes that are not released. A rotation about an axis along a global one
 // is coupled by CP in that freedom; about a skewed axis by a constraint
 // equation with the axis's direction cosines, its first term a freedom of
-// the new node that no other equation of the end removes.
+// the new node that no other equation of the end removes (see
+// analysis::RotationTies).
 void WriteEnd(CurrentContext& ctx, std::int64_t line, std::int32_t joint, const EndReleases& released,
               const LocalAxes& axes, const std::string& described, std::string_view end) {
   std::string names;
@@ -52,25 +52,17 @@ void WriteEnd(CurrentContext& ctx, std::int64_t line, std::int32_t joint, const 
   ctx.Out("EMODIF,CVE,-2,CVD");
   ctx.Out("*ENDIF");
   for (std::string_view label : kTranslations) ctx.Out("CP,NEXT,%S,CVN,CVD", {label});
-  const Vector3 axisOf[] = {axes.axis1, axes.axis2, axes.axis3};
-  std::array<bool, 3> removed{};  // rotations of the new node an equation removes
-  for (size_t r = 0; r < 3; ++r) {
-    if (released[r]) continue;
-    const std::array<double, 3> c = {axisOf[r].x, axisOf[r].y, axisOf[r].z};
-    size_t pivot = 3;
-    for (size_t g = 0; g < 3; ++g)
-      if (!removed[g] && std::abs(c[g]) > kAligned && (pivot == 3 || std::abs(c[g]) > std::abs(c[pivot]))) pivot = g;
-    if (pivot == 3) continue;  // cannot happen for orthogonal axes
-    removed[pivot] = true;
-    if (std::abs(std::abs(c[pivot]) - 1) <= kAligned) {
-      ctx.Out("CP,NEXT,%S,CVN,CVD", {kRotations[pivot]});
+  for (const analysis::RotationTie& tie : analysis::RotationTies(released, axes)) {
+    const std::array<double, 3>& c = tie.cosines;
+    if (tie.alongPivot) {
+      ctx.Out("CP,NEXT,%S,CVN,CVD", {kRotations[tie.pivot]});
       continue;
     }
-    std::string newTerms = Format("CE,NEXT,0,CVD,%S,%0.6E", {kRotations[pivot], c[pivot]});
+    std::string newTerms = Format("CE,NEXT,0,CVD,%S,%0.6E", {kRotations[tie.pivot], c[tie.pivot]});
     std::string jointTerms = "CE,HIGH,0";
     for (size_t g = 0; g < 3; ++g) {
-      if (std::abs(c[g]) <= kAligned) continue;
-      if (g != pivot) newTerms += Format(",CVD,%S,%0.6E", {kRotations[g], c[g]});
+      if (c[g] == 0) continue;
+      if (g != tie.pivot) newTerms += Format(",CVD,%S,%0.6E", {kRotations[g], c[g]});
       jointTerms += Format(",CVN,%S,%0.6E", {kRotations[g], -c[g]});
     }
     ctx.Out(newTerms);
@@ -88,7 +80,7 @@ void WriteReleases(CurrentContext& ctx) {
   const std::vector<Member>& members = ctx.building.members;
   bool any = false;
   for (size_t k = 0; k < members.size() && !any; ++k)
-    any = ctx.memberLine[k] != 0 && (Any(members[k].releasesAtI) || Any(members[k].releasesAtJ));
+    any = ctx.memberLine[k] != 0 && (AnyReleased(members[k].releasesAtI) || AnyReleased(members[k].releasesAtJ));
   if (!any) return;
   ctx.Log("(10)生成杆端释放");
   ctx.Out("");
@@ -96,17 +88,16 @@ void WriteReleases(CurrentContext& ctx) {
   std::vector<Mention> torsionKept;
   for (size_t k = 0; k < members.size(); ++k) {
     const Member& f = members[k];
-    if (ctx.memberLine[k] == 0 || !(Any(f.releasesAtI) || Any(f.releasesAtJ))) continue;
-    const std::optional<LocalAxes> axes = MemberAxes(ctx.JointPoint(f.jointI), ctx.JointPoint(f.jointJ), f.angle);
+    if (ctx.memberLine[k] == 0 || !(AnyReleased(f.releasesAtI) || AnyReleased(f.releasesAtJ))) continue;
+    const std::optional<LocalAxes> axes = analysis::JointLineAxes(ctx.building, f);
     if (!axes) continue;  // a member with a line has them
-    EndReleases atI = f.releasesAtI;
-    if (f.releasesAtI[0] && f.releasesAtJ[0]) {
-      atI[0] = false;
+    const analysis::KeptReleases kept = analysis::ReleasesKept(f);
+    if (kept.torsionKeptAtI) {
       torsionKept.push_back({f.name, f.line});
       ctx.Out("! %S: released in torsion at both ends: kept fixed in torsion at end I", {Described(f)});
     }
-    if (Any(atI)) WriteEnd(ctx, ctx.memberLine[k], f.jointI, atI, *axes, Described(f), "I");
-    if (Any(f.releasesAtJ)) WriteEnd(ctx, ctx.memberLine[k], f.jointJ, f.releasesAtJ, *axes, Described(f), "J");
+    if (AnyReleased(kept.atI)) WriteEnd(ctx, ctx.memberLine[k], f.jointI, kept.atI, *axes, Described(f), "I");
+    if (AnyReleased(kept.atJ)) WriteEnd(ctx, ctx.memberLine[k], f.jointJ, kept.atJ, *axes, Described(f), "J");
   }
   ctx.Out("ALLSEL");
   Warn(ctx, "torsion-kept-at-end-i", torsionKept);

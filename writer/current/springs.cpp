@@ -1,4 +1,4 @@
-#include <cmath>
+#include "analysis/mesh.h"
 
 #include "writer/current/names.h"
 #include "writer/current/steps.h"
@@ -9,8 +9,8 @@ namespace {
 constexpr std::string_view kLabels[] = {"UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ"};
 constexpr std::int32_t kFirstSpringType = 3;
 
-// A stiffness a COMBIN14 element takes: above 0 and finite. 0 is no spring.
-bool Written(double stiffness) { return stiffness > 0 && std::isfinite(stiffness); }
+// A stiffness a COMBIN14 element takes, as the analysis mesh's springs.
+bool Written(double stiffness) { return analysis::IsSpringStiffness(stiffness); }
 
 // Why a spring assign gets no element at all, or "" when it may.
 std::string_view Omission(const CurrentContext& ctx, const PointSpring& s) {

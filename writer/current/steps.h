@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "writer/current/local_axes.h"
+#include "analysis/local_axes.h"
 #include "writer/export.h"
 #include "text/warning.h"
 #include "writer/steps.h"
@@ -71,13 +71,10 @@ struct CurrentContext : ExportContext {
   }
 };
 
-// The axes of the line the stream draws for a member: between its joints'
-// keypoints; nullopt when it gets no line or the line no length.
-std::optional<LocalAxes> DrawnAxes(const Building& building, const Member& member);
 // Why the stream gives a member no element, or "" when it gives one;
 // `sectionWritten` tells for each frame section whether it has a SECTYPE.
 std::string_view MemberOmission(const Building& building, const std::vector<bool>& sectionWritten,
-                                const Member& member, const std::optional<LocalAxes>& axes);
+                                const Member& member, const std::optional<analysis::LocalAxes>& axes);
 // Why the stream gives a shell no element, or "" when it gives one;
 // `sectionWritten` tells for each shell property whether it has a SECTYPE.
 std::string_view ShellOmission(const std::vector<bool>& sectionWritten, const Shell& shell);

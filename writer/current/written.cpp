@@ -1,3 +1,4 @@
+#include "analysis/local_axes.h"
 #include "writer/current/sections.h"
 #include "writer/current/steps.h"
 
@@ -18,7 +19,7 @@ std::vector<bool> MembersWithElements(const Building& b, ElementSet elements) {
     sectionWritten[k] = current::BeamSectionOf(b.frameSections[k]).has_value();
   for (size_t k = 0; k < b.members.size(); ++k) {
     const Member& m = b.members[k];
-    written[k] = current::MemberOmission(b, sectionWritten, m, current::DrawnAxes(b, m)).empty();
+    written[k] = current::MemberOmission(b, sectionWritten, m, analysis::JointLineAxes(b, m)).empty();
   }
   return written;
 }

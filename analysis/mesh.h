@@ -1,0 +1,117 @@
+#pragma once
+// The building as the analysis sees it: nodes and the elements and
+// constraints between them, each item keeping where it came from (the
+// joint, member, support or spring of the building and its line in the
+// file). A plain value: no APDL, no numbering of any file format. Index k
+// of a table is item k; a stream numbers it k + 1 where it is written.
+//
+// Freedoms are numbered 0 to 5: UX, UY, UZ, and the rotations about X, Y
+// and Z, as in Freedoms (model/building.h).
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/local_axes.h"
+#include "model/building.h"
+
+namespace corvane::analysis {
+
+// What made a node: it stands for a joint, divides a member's piece, or is
+// a released end's own node at its joint.
+enum class NodeKind : std::int32_t { kJoint, kDivision, kReleasedEnd };
+
+struct Node {
+  Point3 position;  // m
+  NodeKind kind = NodeKind::kJoint;
+  std::int32_t joint = kNone;   // the joint it stands for or stands at (a released end)
+  std::int32_t member = kNone;  // the member that made it; kNone for a joint's node
+  // Its place among the nodes its member made: a division node's count
+  // along local 1 from the member's start (from 1); for a released end 0 at
+  // the start of local 1, 1 at its far end.
+  std::int32_t order = 0;
+};
+
+// A beam element: two nodes, the first where local 1 starts, so that the
+// element's x axis is the member's local 1 and its z axis (the section's
+// depth) local 2.
+struct Beam {
+  std::array<std::int32_t, 2> nodes{kNone, kNone};
+  std::int32_t section = kNone;   // frame section
+  std::int32_t material = kNone;  // the section's material
+  double angle = 0;               // degrees about local 1, the member's
+  LocalAxes axes;                 // the member's, shared by all its pieces
+  std::int32_t member = kNone;
+  std::int32_t line = 0;  // of the member's assign in the file, from 1
+  std::int32_t piece = 0; // its place along local 1 among its member's beams, from 0
+};
+
+// A stiffness a spring is made of: above 0 and finite. 0 is no spring;
+// anything else is a misread figure.
+inline bool IsSpringStiffness(double stiffness) { return stiffness > 0 && std::isfinite(stiffness); }
+
+// A spring from a node to the ground in one freedom (kN/m or kN m/rad).
+struct Spring {
+  std::int32_t node = kNone;
+  std::int32_t freedom = 0;
+  double stiffness = 0;
+  std::int32_t pointSpring = kNone;  // the building's spring assign
+  std::int32_t line = 0;
+};
+
+// Nodes that share one freedom: a joint's node and the released ends'
+// nodes at that joint. A freedom of a node is in at most one set.
+struct CoupledSet {
+  std::int32_t joint = kNone;
+  std::int32_t freedom = 0;
+  std::vector<std::int32_t> nodes;  // the joint's node first, then the ends' nodes ascending
+};
+
+struct EquationTerm {
+  std::int32_t node = kNone;
+  std::int32_t freedom = 0;
+  double coefficient = 0;
+};
+
+// The sum of coefficient times displacement over the terms is 0. The
+// first term is the freedom the equation removes: a released end's.
+struct ConstraintEquation {
+  std::vector<EquationTerm> terms;
+  std::int32_t joint = kNone;   // where it ties
+  std::int32_t member = kNone;  // the released member
+  std::int32_t line = 0;        // of the member's assign
+};
+
+// Freedoms of a node held fixed.
+struct NodeSupport {
+  std::int32_t node = kNone;
+  Freedoms held{};
+  std::int32_t support = kNone;  // the building's support
+  std::int32_t line = 0;
+};
+
+// What the building holds that the mesh has no item for, and why.
+enum class SourceKind : std::int32_t { kMember, kSupport, kPointSpring };
+struct LeftOut {
+  SourceKind kind = SourceKind::kMember;
+  std::int32_t index = kNone;  // in its table of the building
+  std::int32_t line = 0;
+  std::string why;
+};
+
+struct AnalysisMesh {
+  std::vector<Node> nodes;
+  std::vector<Beam> beams;
+  // Walls and floors, meshed to the beams' nodes, will have their table
+  // here; the mesh does not make them yet.
+  std::vector<Spring> springs;
+  std::vector<CoupledSet> couplings;
+  std::vector<ConstraintEquation> equations;
+  std::vector<NodeSupport> supports;
+  std::vector<LeftOut> leftOut;
+  // The building's frame sections and materials, which beams refer to.
+  std::int32_t sectionCount = 0, materialCount = 0;
+};
+
+}  // namespace corvane::analysis

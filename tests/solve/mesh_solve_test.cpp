@@ -1,0 +1,189 @@
+// The analysis mesh solved: a test-side linear static solve of small
+// frames checked against answers worked out by hand, and every solve's
+// reactions against its loads. The mesh's cuts, divisions, axes, released
+// ends and supports all show in the figures: a wrong axis takes the wrong
+// inertia, a missing tie leaves a mechanism, a tie too many carries moment.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "analysis/build_mesh.h"
+#include "analysis/check_mesh.h"
+#include "tests/mesh_buildings.h"
+#include "tests/test_support.h"
+#include "writer/current/sections.h"
+#include "tests/solve/frame_solver.h"
+
+namespace corvane::testing {
+namespace {
+
+using analysis::AnalysisMesh;
+using analysis::BuildAnalysisMesh;
+using analysis::MeshOptions;
+
+constexpr double kStrong = kWidth * kDepth * kDepth * kDepth / 12;  // about local 3: load along local 2
+constexpr double kWeak = kDepth * kWidth * kWidth * kWidth / 12;    // about local 2: load along local 3
+constexpr double kArea = kWidth * kDepth;
+
+// The node standing at a point.
+std::int32_t NodeAt(const AnalysisMesh& mesh, double x, double y, double z) {
+  for (size_t n = 0; n < mesh.nodes.size(); ++n) {
+    const Point3& p = mesh.nodes[n].position;
+    if (std::hypot(p.x - x, p.y - y, p.z - z) < 1e-9 && mesh.nodes[n].kind != analysis::NodeKind::kReleasedEnd)
+      return static_cast<std::int32_t>(n);
+  }
+  ADD_FAILURE() << "no node at " << x << " " << y << " " << z;
+  return 0;
+}
+
+// The supports' reactions and the loads add up to nothing, force and
+// moment about the origin, within 1e-6 of the loads' size.
+void ExpectEquilibrium(const AnalysisMesh& mesh, const FrameSolution& solution, const std::vector<NodeLoad>& loads,
+                       double lever) {
+  std::vector<std::array<double, 6>> applied(mesh.nodes.size());
+  double size = 0;
+  for (const NodeLoad& load : loads)
+    for (size_t f = 0; f < 6; ++f) {
+      applied[static_cast<size_t>(load.node)][f] += load.forces[f];
+      size = std::max(size, std::fabs(load.forces[f]));
+    }
+  const std::array<double, 6> loadSum = Resultant(mesh, applied);
+  const std::array<double, 6> reactionSum = Resultant(mesh, solution.reactions);
+  for (size_t f = 0; f < 6; ++f)
+    EXPECT_NEAR(loadSum[f] + reactionSum[f], 0, 1e-6 * size * (f < 3 ? 1 : lever)) << "resultant " << f;
+}
+
+struct CantileverCase {
+  const char* what;
+  analysis::Vector3 along;  // unit direction from the fixed end
+  double angle;             // of the member, degrees
+  analysis::Vector3 load;   // unit direction of the tip load
+  double inertia;
+};
+
+// A 6 m cantilever fixed at the origin, cut by a joint at 2 m and divided:
+// the tip deflects P L^3 / (3 E I) along the load, with I the inertia the
+// member's axes give for that direction.
+TEST(MeshSolve, ACantileverTipDeflectsByPL3Over3EI) {
+  const double r = std::sqrt(0.5), c = std::sqrt(3.0) / 2;
+  const CantileverCase cases[] = {
+      {"beam along X, load down: along local 2", {1, 0, 0}, 0, {0, 0, -1}, kStrong},
+      {"beam along X, load along Y: local 3", {1, 0, 0}, 0, {0, 1, 0}, kWeak},
+      {"beam along X turned 90 degrees, load down: local 3", {1, 0, 0}, 90, {0, 0, -1}, kWeak},
+      {"beam along -Y, load down", {0, -1, 0}, 0, {0, 0, -1}, kStrong},
+      {"beam at 30 degrees in plan, load down", {c, 0.5, 0}, 0, {0, 0, -1}, kStrong},
+      {"beam at 30 degrees in plan, load across it", {c, 0.5, 0}, 0, {0.5, -c, 0}, kWeak},
+      {"column, load along X: local 2", {0, 0, 1}, 0, {1, 0, 0}, kStrong},
+      {"column, load along Y: local 3", {0, 0, 1}, 0, {0, 1, 0}, kWeak},
+      {"column turned 45 degrees, load along its local 2", {0, 0, 1}, 45, {r, r, 0}, kStrong},
+      {"brace, load square to it in its vertical plane", {0.8, 0, 0.6}, 0, {-0.6, 0, 0.8}, kStrong},
+  };
+  const double length = 6, force = 10;
+  for (const CantileverCase& k : cases) {
+    for (const std::int32_t divisions : {1, 3}) {
+      SCOPED_TRACE(std::string(k.what) + (divisions == 1 ? "" : ", three divisions"));
+      SmallFrame frame;
+      const std::int32_t fixed = frame.AddJoint(0, 0, 0);
+      const std::int32_t tip = frame.AddJoint(length * k.along.x, length * k.along.y, length * k.along.z);
+      frame.AddJoint(2 * k.along.x, 2 * k.along.y, 2 * k.along.z);  // cuts it
+      frame.Add(fixed, tip).angle = k.angle;
+      frame.Hold(fixed, kFixed);
+      MeshOptions options;
+      options.beamDivisions = divisions;
+      const AnalysisMesh mesh = BuildAnalysisMesh(frame.building, options);
+      ASSERT_EQ(mesh.beams.size(), static_cast<size_t>(2 * divisions));
+      ASSERT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
+      const std::int32_t tipNode = NodeAt(mesh, length * k.along.x, length * k.along.y, length * k.along.z);
+      const std::vector<NodeLoad> loads = {{tipNode, {force * k.load.x, force * k.load.y, force * k.load.z, 0, 0, 0}}};
+      const FrameSolution solution = SolveFrame(mesh, frame.building, loads);
+      ASSERT_TRUE(solution.solved);
+      const std::array<double, 6>& u = solution.displacements[static_cast<size_t>(tipNode)];
+      const double along = u[0] * k.load.x + u[1] * k.load.y + u[2] * k.load.z;
+      const double expected = force * length * length * length / (3 * kElasticModulus * k.inertia);
+      EXPECT_NEAR(along, expected, 1e-9 * expected);
+      ExpectEquilibrium(mesh, solution, loads, length);
+    }
+  }
+}
+
+// Two 6 m beams pinned (M3 released) at both sides of a 4 m column's top,
+// held down only at their far ends; 10 kN down at the middle of the second.
+// It spans simply from the column, which shortens under half the load: the
+// middle sinks P L^3 / (48 E I) plus half that, and the column takes no
+// moment. Turned in plan, the ties about the skewed axes are equations.
+TEST(MeshSolve, PinnedEndsCarryNoMomentAndTheirTiesCarryTheRest) {
+  for (const double degrees : {0.0, 30.0}) {
+    SCOPED_TRACE(degrees);
+    const double c = std::cos(degrees * std::numbers::pi / 180), s = std::sin(degrees * std::numbers::pi / 180);
+    const auto at = [&](SmallFrame& f, double along, double z) { return f.AddJoint(along * c, along * s, z); };
+    SmallFrame frame;
+    const std::int32_t near = at(frame, -6, 4), top = at(frame, 0, 4), far = at(frame, 6, 4), base = at(frame, 0, 0);
+    frame.Add(near, top, {}, kMomentM3);
+    frame.Add(top, far, kMomentM3);
+    frame.Add(base, top);
+    frame.Hold(base, kFixed);
+    frame.Hold(near, {false, false, true, false, false, false});
+    frame.Hold(far, {false, false, true, false, false, false});
+    MeshOptions options;
+    options.beamDivisions = 2;
+    const AnalysisMesh mesh = BuildAnalysisMesh(frame.building, options);
+    ASSERT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
+    EXPECT_EQ(mesh.couplings.size(), degrees == 0 ? 5u : 4u);
+    EXPECT_EQ(mesh.equations.size(), degrees == 0 ? 0u : 2u);
+    const double force = 10, span = 6, column = 4;
+    const std::int32_t middle = NodeAt(mesh, 3 * c, 3 * s, 4);
+    const std::vector<NodeLoad> loads = {{middle, {0, 0, -force, 0, 0, 0}}};
+    const FrameSolution solution = SolveFrame(mesh, frame.building, loads);
+    ASSERT_TRUE(solution.solved);
+    const double shortening = force / 2 * column / (kElasticModulus * kArea);
+    const double expected = force * span * span * span / (48 * kElasticModulus * kStrong) + shortening / 2;
+    EXPECT_NEAR(-solution.displacements[static_cast<size_t>(middle)][2], expected, 1e-9 * expected);
+    const std::array<double, 6>& atBase = solution.reactions[static_cast<size_t>(NodeAt(mesh, 0, 0, 0))];
+    EXPECT_NEAR(atBase[2], force / 2, 1e-9 * force);
+    for (size_t f : {3u, 4u, 5u}) EXPECT_NEAR(atBase[f], 0, 1e-9 * force * span) << "base moment " << f;
+    ExpectEquilibrium(mesh, solution, loads, span);
+  }
+}
+
+// A cantilever of two members pinned to each other at 3 m is a mechanism:
+// the solve finds it singular, and without the release it solves.
+TEST(MeshSolve, APinInACantileverIsAMechanism) {
+  SmallFrame frame;
+  const std::int32_t fixed = frame.AddJoint(0, 0, 0), middle = frame.AddJoint(3, 0, 0), tip = frame.AddJoint(6, 0, 0);
+  frame.Add(fixed, middle);
+  frame.Add(middle, tip, kMomentM3);
+  frame.Hold(fixed, kFixed);
+  const std::vector<NodeLoad> none;
+  EXPECT_FALSE(SolveFrame(BuildAnalysisMesh(frame.building), frame.building, none).solved);
+  MeshOptions options;
+  options.releases = false;
+  EXPECT_TRUE(SolveFrame(BuildAnalysisMesh(frame.building, options), frame.building, none).solved);
+}
+
+// The examples' meshes (their beams, columns and braces with the sections
+// the current stream can write; walls and floors are not meshed yet) solve
+// under a load at every node, forces and moments in all six directions,
+// and their supports take it all.
+TEST(MeshSolve, TheExamplesSolveAndTheirSupportsTakeTheLoads) {
+  for (const char* name : {"examples/frame.e2k", "examples/building.e2k"}) {
+    SCOPED_TRACE(name);
+    Session session;
+    ASSERT_EQ(session.Import(ReadFileBytes(SourcePath(name))), "");
+    MeshOptions options;
+    options.beamDivisions = 2;
+    for (const FrameSection& section : session.model().frameSections)
+      options.sectionsWithProperties.push_back(current::BeamSectionOf(section).has_value());
+    const AnalysisMesh mesh = BuildAnalysisMesh(session.model(), options);
+    ASSERT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
+    std::vector<NodeLoad> loads;
+    for (size_t n = 0; n < mesh.nodes.size(); ++n)
+      loads.push_back({static_cast<std::int32_t>(n), {1, -2, -10, 0.5, -0.5, 0.25}});
+    const FrameSolution solution = SolveFrame(mesh, session.model(), loads);
+    ASSERT_TRUE(solution.solved);
+    ExpectEquilibrium(mesh, solution, loads, 50);
+  }
+}
+
+}  // namespace
+}  // namespace corvane::testing
