@@ -84,6 +84,10 @@ AssignExtras ScanAssignExtras(const AssignWords& words) {
   return e;
 }
 
+void NotePropertyModifiers(Building& b, const AssignWords& words, std::int32_t line) {
+  if (ScanAssignExtras(words).modifier) b.modifiers.AddNamedBy([&] { return StripQuotes(words[1]); }, line);
+}
+
 bool NoteAssignExtras(Building& b, const AssignExtras& e, const AssignWords& words, std::int32_t line) {
   if (!(e.spring || e.diaphragm || e.offset || e.modifier || e.opening)) return false;
   const auto name = [&] { return StripQuotes(words[1]); };

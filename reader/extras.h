@@ -51,6 +51,11 @@ inline bool NoteAssignExtras(Building& building, const AssignWords& words, std::
   return NoteAssignExtras(building, ScanAssignExtras(words), words, line);
 }
 
+// A section or property line's modifiers (JMOD 0.1, F11MOD 0.25, ...: any
+// key ending in MOD with a value other than 1), noted once under the
+// section's name (word 1): neither stream writes them.
+void NotePropertyModifiers(Building& building, const AssignWords& words, std::int32_t line);
+
 // A key and value of a POINTSPRING line: when the key is UX, UY, UZ, RX, RY
 // or RZ, its stiffness in `stiffness` (in the file's units). A value that is
 // not a number counts as 0, no spring in that freedom: springs were not read

@@ -322,6 +322,11 @@ const LossCase kLosses[] = {
        "  LINEASSIGN  \"C1\"  \"S2\"  SECTION \"R\"  JMOD 1  I3MOD 1.0\n"},
       {"AREAASSIGN  \"F1\"", "  AREAASSIGN  \"F1\"  \"S2\"  SECTION \"SLAB\"  F11MOD 0.25\n"}},
      {"警告: 2 个属性修正系数没有输出 (B1 第 {JMOD 0.1} 行, F1 第 {F11MOD} 行)"}},
+    // Modifiers on the sections and properties themselves, not only on assigns.
+    {"section and property modifiers", kBoth,
+     {{"FRAMESECTION  \"R\"", "  FRAMESECTION  \"R\"  JMOD 0.1  I3MOD 1\n"},
+      {"SHELLPROP  \"SLAB\"", "  SHELLPROP  \"SLAB\"  F11MOD 0.25  F22MOD 0.25\n"}},
+     {"警告: 2 个属性修正系数没有输出 (R 第 {JMOD 0.1} 行, SLAB 第 {F11MOD} 行)"}},
     {"diaphragms", kBoth,
      {{"POINTASSIGN  \"1\"", "  POINTASSIGN  \"3\"  \"S1\"  DIAPH \"D1\"\n"},
       {"AREAASSIGN  \"F1\"", "  AREAASSIGN  \"F1\"  \"S2\"  DIAPH \"D2\"\n"}},

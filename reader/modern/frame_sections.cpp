@@ -1,4 +1,5 @@
 #include "reader/modern/reader.h"
+#include "reader/extras.h"
 
 namespace corvane::newer {
 namespace {
@@ -72,6 +73,7 @@ void ReadFrameSections(Reader& r) {
   for (size_t i = body.first; i < body.end; ++i) {
     const KeywordLine& words = r.Split(i);
     if (words[0] != "FRAMESECTION" || words.Quoted(0)) continue;
+    NotePropertyModifiers(r.link.building(), {&words, nullptr}, static_cast<std::int32_t>(i + 1));
     const std::int32_t k = sections.Find(Name(words[1]));
     if (k == 0) continue;
     FrameSection& section = sections[k];

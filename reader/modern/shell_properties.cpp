@@ -1,6 +1,7 @@
 #include <iterator>
 
 #include "reader/modern/reader.h"
+#include "reader/extras.h"
 
 namespace corvane::newer {
 namespace {
@@ -41,6 +42,7 @@ void ReadShellProperties(Reader& r) {
     for (size_t i = body.first; i < body.end; ++i) {
       const KeywordLine& words = r.Split(i);
       if (words[0] != "SHELLPROP" || words.Quoted(0)) continue;
+      NotePropertyModifiers(r.link.building(), {&words, nullptr}, static_cast<std::int32_t>(i + 1));
       const std::int32_t k = properties.NumberOf(Name(words[1]));
       ShellProperty& property = properties[k];
       if (property.line == 0) property.line = static_cast<std::int32_t>(i + 1);

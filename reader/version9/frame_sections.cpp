@@ -57,6 +57,7 @@ void ReadFrameSections(Reader& r) {
   std::vector<FrameSection> sections;
   for (std::int32_t i = 1; i <= L - 1; ++i) {
     r.Split(i);
+    if (r.Word(1) == "FRAMESECTION") NotePropertyModifiers(r.link.building(), r.Assign(), r.LineNumber(i));
     if (r.Word(5) != "SHAPE") continue;
     FrameSection& section = sections.emplace_back();
     section.name = r.Word(2);

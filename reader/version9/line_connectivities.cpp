@@ -55,6 +55,7 @@ void ReadShellProperties(Reader& r) {
   std::vector<ShellProperty> properties;
   for (std::int32_t i = 1; i <= L; ++i) {
     r.SplitClean(i);
+    if (r.Word(1) == "SHELLPROP") NotePropertyModifiers(r.link.building(), r.Assign(), r.LineNumber(i));
     if (r.Word(3) != "MATERIAL") continue;
     ShellProperty& property = properties.emplace_back();
     property.name = r.Word(2);
