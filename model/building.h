@@ -177,6 +177,10 @@ struct ShellProperty {
   std::int32_t line = 0;  // of its first line in the file, from 1
   double thickness = 0;
   std::string materialName;
+  // A membrane (MODELINGTYPE "Membrane", a deck, version 9's TYPE
+  // "MEMBRANE"): stiff in its plane only, its loads handed to the beams
+  // and walls around it.
+  bool membrane = false;
 };
 
 // A wall or floor on one story: an area object assigned a property.

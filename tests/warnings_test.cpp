@@ -327,6 +327,19 @@ const LossCase kLosses[] = {
      {{"FRAMESECTION  \"R\"", "  FRAMESECTION  \"R\"  JMOD 0.1  I3MOD 1\n"},
       {"SHELLPROP  \"SLAB\"", "  SHELLPROP  \"SLAB\"  F11MOD 0.25  F22MOD 0.25\n"}},
      {"警告: 2 个属性修正系数没有输出 (R 第 {JMOD 0.1} 行, SLAB 第 {F11MOD} 行)"}},
+    // A membrane floor (a deck, or a slab modelled as one) bends in the streams.
+    {"a membrane floor", kOnlyOld,
+     {{"SHELLPROP  \"SLAB\"", "  SHELLPROP  \"PLANK\"  MATERIAL \"CONC\"  PROPTYPE \"SLAB\"  TYPE \"MEMBRANE\"  TM 0.2  TB 0.2\n"},
+      {"AREAASSIGN  \"F1\"", "  AREAASSIGN  \"F1\"  \"S2\"  SECTION \"PLANK\"\n"}},
+     {"警告: 1 个膜属性 (楼板、楼承板) 按有弯曲刚度的壳输出, 其荷载没有像 ETABS 那样传给梁 (PLANK 第 {\"PLANK\"} 行)"}},
+    {"a membrane floor and a deck", kOnlyNew,
+     {{"SHELLPROP  \"SLAB\"",
+       "  SHELLPROP  \"PLANK\"  PROPTYPE  \"Slab\"  MATERIAL \"CONC\"  MODELINGTYPE \"Membrane\"  SLABTHICKNESS 0.2\n"
+       "  SHELLPROP  \"DECK\"  PROPTYPE  \"Deck\"  DECKTYPE \"Filled\"  CONCMATERIAL \"CONC\"  DECKSLABDEPTH 0.1\n"
+       "  SHELLPROP  \"THIN\"  PROPTYPE  \"Slab\"  MATERIAL \"CONC\"  MODELINGTYPE \"ShellThin\"  SLABTHICKNESS 0.2\n"},
+      {"AREAASSIGN  \"F1\"", "  AREAASSIGN  \"F1\"  \"S2\"  SECTION \"PLANK\"\n"
+                              "  AREAASSIGN  \"F1\"  \"S2\"  SECTION \"DECK\"\n"}},
+     {"警告: 2 个膜属性 (楼板、楼承板) 按有弯曲刚度的壳输出, 其荷载没有像 ETABS 那样传给梁 (PLANK 第 {\"PLANK\"} 行, DECK 第 {\"DECK\"} 行)"}},
     {"diaphragms", kBoth,
      {{"POINTASSIGN  \"1\"", "  POINTASSIGN  \"3\"  \"S1\"  DIAPH \"D1\"\n"},
       {"AREAASSIGN  \"F1\"", "  AREAASSIGN  \"F1\"  \"S2\"  DIAPH \"D2\"\n"}},

@@ -35,6 +35,7 @@ constexpr Kind kKinds[] = {
     {"releases-not-written", "%D 个框架单元的端部释放没有输出", "Frame members whose end releases are not written: %D"},
     {"offsets-not-written", "%D 个框架单元的刚域或偏移没有输出", "Frame members whose rigid zones or offsets are not written: %D"},
     {"modifiers-not-written", "%D 个属性修正系数没有输出", "Property modifiers not written: %D"},
+    {"membrane-as-shell", "%D 个膜属性 (楼板、楼承板) 按有弯曲刚度的壳输出, 其荷载没有像 ETABS 那样传给梁", "Membrane properties (slabs, decks) written as shells that bend, their loads not handed to the beams as ETABS does: %D"},
     {"diaphragms-not-written", "%D 个刚性隔板指定没有输出", "Rigid diaphragm assigns not written: %D"},
     {"loads-not-written", "%D 个荷载没有输出", "Loads not written: %D"},
     {"member-not-meshed", "%D 个框架构件未生成单元", "Frame members without elements: %D"},

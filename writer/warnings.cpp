@@ -48,6 +48,15 @@ std::vector<Warning> StreamWarnings(const Building& building, const StreamOption
       releases.Add(member.name, member.line);
   AddAll(warnings["offsets-not-written"], building.offsets);
   AddAll(warnings["modifiers-not-written"], building.modifiers);
+  // ETABS hands a membrane's loads to the beams and walls around it; both
+  // streams make it a shell that bends and carries them itself.
+  std::vector<bool> used(building.shellProperties.size(), false);
+  for (const Shell& shell : building.shells)
+    if (shell.property != kNone) used[static_cast<size_t>(shell.property)] = true;
+  Warning& membranes = warnings["membrane-as-shell"];
+  for (size_t k = 0; k < building.shellProperties.size(); ++k)
+    if (used[k] && building.shellProperties[k].membrane)
+      membranes.Add(building.shellProperties[k].name, building.shellProperties[k].line);
   // The current stream ties the rigid diaphragms, and names what it cannot
   // tie in its own lines.
   if (legacy || !options.diaphragms) AddAll(warnings["diaphragms-not-written"], building.diaphragms);

@@ -47,6 +47,10 @@ void ReadShellProperties(Reader& r) {
       ShellProperty& property = properties[k];
       if (property.line == 0) property.line = static_cast<std::int32_t>(i + 1);
       Ranks& rank = ranks[static_cast<size_t>(k)];
+      // Decks are membranes, as is any property modelled as one.
+      if (const auto modelling = words.After("MODELINGTYPE"); modelling.found)
+        property.membrane = SameCase(modelling.text, "Membrane");
+      if (SameCase(words.After("PROPTYPE").text, "Deck")) property.membrane = true;
       for (int key = 0; key < static_cast<int>(std::size(kMaterialKeys)) && key <= rank.material; ++key) {
         if (const auto word = words.After(kMaterialKeys[key]); word.found) {
           property.materialName = Name(word.text);
