@@ -366,9 +366,10 @@ struct Building {
   // What the file gives that the building does not keep (or, for point
   // springs, that the legacy stream does not write), counted with the
   // first assign or load lines: point springs, diaphragm assigns, member
-  // offsets and rigid zones, property modifiers, and every load (the DEAD
-  // and LIVE uniform loads on members and shells are also kept on them).
-  Warning springs, diaphragms, offsets, modifiers, loads;
+  // offsets and rigid zones, member insertion points other than the
+  // centroid, property modifiers, and every load (the DEAD and LIVE uniform
+  // loads on members and shells are also kept on them).
+  Warning springs, diaphragms, offsets, insertionPoints, modifiers, loads;
 };
 
 }  // namespace corvane

@@ -76,6 +76,10 @@ AssignExtras ScanAssignExtras(const AssignWords& words) {
       case 'R':
         e.offset = e.offset || (key == "RIGIDZONE" && !WrittenAs(words[k + 1], "0"));
         break;
+      case 'C':
+        // 10, the centroid, is where both streams draw every member.
+        e.insertionPoint = e.insertionPoint || (key == "CARDINALPT" && StripQuotes(words[k + 1]) != "10");
+        break;
       default:
         break;
     }
@@ -89,11 +93,12 @@ void NotePropertyModifiers(Building& b, const AssignWords& words, std::int32_t l
 }
 
 bool NoteAssignExtras(Building& b, const AssignExtras& e, const AssignWords& words, std::int32_t line) {
-  if (!(e.spring || e.diaphragm || e.offset || e.modifier || e.opening)) return false;
+  if (!(e.spring || e.diaphragm || e.offset || e.modifier || e.opening || e.insertionPoint)) return false;
   const auto name = [&] { return StripQuotes(words[1]); };
   if (e.spring) b.springs.AddNamedBy(name, line);
   if (e.diaphragmNamed) b.diaphragms.AddNamedBy(name, line);
   if (e.offset && words[0] == "LINEASSIGN") b.offsets.AddNamedBy(name, line);
+  if (e.insertionPoint && words[0] == "LINEASSIGN") b.insertionPoints.AddNamedBy(name, line);
   if (e.modifier) b.modifiers.AddNamedBy(name, line);
   return e.spring || e.diaphragm || e.opening;
 }

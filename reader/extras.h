@@ -36,9 +36,11 @@ struct AssignWords {
 // (SPRINGPROP), a diaphragm (DIAPH; `diaphragmNamed` when it names one
 // rather than "DISCONNECTED"), member end offsets and rigid zones (OFFSET...,
 // LENGTHOFF..., RIGIDZONE other than 0), property modifiers (...MOD other
-// than 1), an opening.
+// than 1), an opening, an insertion point other than the centroid
+// (CARDINALPT other than 10).
 struct AssignExtras {
-  bool spring = false, diaphragm = false, diaphragmNamed = false, offset = false, modifier = false, opening = false;
+  bool spring = false, diaphragm = false, diaphragmNamed = false, offset = false, modifier = false, opening = false,
+       insertionPoint = false;
 };
 AssignExtras ScanAssignExtras(const AssignWords& words);
 

@@ -322,6 +322,12 @@ const LossCase kLosses[] = {
        "  LINEASSIGN  \"C1\"  \"S2\"  SECTION \"R\"  JMOD 1  I3MOD 1.0\n"},
       {"AREAASSIGN  \"F1\"", "  AREAASSIGN  \"F1\"  \"S2\"  SECTION \"SLAB\"  F11MOD 0.25\n"}},
      {"警告: 2 个属性修正系数没有输出 (B1 第 {JMOD 0.1} 行, F1 第 {F11MOD} 行)"}},
+    // Insertion points other than the centroid (10) move members off the
+    // line both streams draw.
+    {"insertion points", kOnlyNew,
+     {{"LINEASSIGN  \"B1\"", "  LINEASSIGN  \"B1\"  \"S2\"  SECTION \"R\"  CARDINALPT 8\n"
+                             "  LINEASSIGN  \"C1\"  \"S2\"  SECTION \"R\"  CARDINALPT 10\n"}},
+     {"警告: 1 个框架单元的插入点没有输出 (按形心线输出) (B1 第 {CARDINALPT 8} 行)"}},
     // Modifiers on the sections and properties themselves, not only on assigns.
     {"section and property modifiers", kBoth,
      {{"FRAMESECTION  \"R\"", "  FRAMESECTION  \"R\"  JMOD 0.1  I3MOD 1\n"},

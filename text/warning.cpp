@@ -34,6 +34,7 @@ constexpr Kind kKinds[] = {
     {"springs-not-written", "%D 个弹簧支座没有输出", "Point springs not written: %D"},
     {"releases-not-written", "%D 个框架单元的端部释放没有输出", "Frame members whose end releases are not written: %D"},
     {"offsets-not-written", "%D 个框架单元的刚域或偏移没有输出", "Frame members whose rigid zones or offsets are not written: %D"},
+    {"insertion-points-not-written", "%D 个框架单元的插入点没有输出 (按形心线输出)", "Frame members whose insertion point is not written (drawn on their centroid): %D"},
     {"modifiers-not-written", "%D 个属性修正系数没有输出", "Property modifiers not written: %D"},
     {"membrane-as-shell", "%D 个膜属性 (楼板、楼承板) 按有弯曲刚度的壳输出, 其荷载没有像 ETABS 那样传给梁", "Membrane properties (slabs, decks) written as shells that bend, their loads not handed to the beams as ETABS does: %D"},
     {"diaphragms-not-written", "%D 个刚性隔板指定没有输出", "Rigid diaphragm assigns not written: %D"},

@@ -47,6 +47,7 @@ std::vector<Warning> StreamWarnings(const Building& building, const StreamOption
     if ((legacy || !options.releases) && (member.releasedI || member.releasedJ))
       releases.Add(member.name, member.line);
   AddAll(warnings["offsets-not-written"], building.offsets);
+  AddAll(warnings["insertion-points-not-written"], building.insertionPoints);
   AddAll(warnings["modifiers-not-written"], building.modifiers);
   // ETABS hands a membrane's loads to the beams and walls around it; both
   // streams make it a shell that bends and carries them itself.
