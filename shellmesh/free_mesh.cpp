@@ -300,11 +300,13 @@ MeshResult FreeMesh(const Problem& problem) {
   }
   mesh.MarkInside();
 
-  // Pair, split what is still too long, pair again. Each round at least
-  // halves the longest edge near the boundary; the bound only guards
-  // against a fault.
-  std::vector<std::int32_t> mate = PairFaces(mesh);
+  // Flip away flat faces, pair, split what is still too long, and again.
+  // Each round at least halves the longest edge near the boundary; the
+  // bound only guards against a fault.
+  std::vector<std::int32_t> mate;
   for (int round = 0;; ++round) {
+    if (!mesh.FlipFlatFaces(problem.tolerance)) return {MeshStatus::kNotMeshable, {}};
+    mate = PairFaces(mesh);
     const auto tooLong = LongEdges(mesh, mate, limit);
     if (tooLong.empty()) break;
     if (round == 200 || mesh.Vertices().size() > static_cast<std::size_t>(kMaxNodes)) {
@@ -317,7 +319,6 @@ MeshResult FreeMesh(const Problem& problem) {
       if (f.kind[static_cast<std::size_t>(edge->opposite)] != EdgeKind::kFree) return {MeshStatus::kNotMeshable, {}};
       if (!mesh.SplitEdge(*edge)) return {MeshStatus::kNotMeshable, {}};
     }
-    mate = PairFaces(mesh);
   }
   ShellMesh result = Assemble(problem, mesh, placed, mate);
   if (!EveryRequiredVertexIsANode(result)) return {MeshStatus::kNotMeshable, {}};

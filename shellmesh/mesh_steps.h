@@ -37,7 +37,8 @@ struct Problem {
   std::vector<std::vector<Vec2>> holes2;
   double area = 0;  // of the region, openings taken out
 
-  std::vector<Vertex> vertices;
+  std::vector<Vertex> vertices;  // the outline's and openings' corners first
+  std::size_t cornerCount = 0;
   std::vector<std::int32_t> pointVertices;  // of each required point
   // Outline edges first, then each opening's edges, then the segments.
   std::vector<Line> lines;

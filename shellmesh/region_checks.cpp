@@ -44,10 +44,7 @@ std::int32_t AddVertex(Problem& problem, Vec2 at, Point3 position, std::int32_t 
   for (std::size_t i = 0; i < problem.vertices.size(); ++i) {
     Vertex& v = problem.vertices[i];
     if (Distance(v.at, at) <= problem.tolerance) {
-      if (input != kNoInput && v.input == kNoInput) {
-        v.input = input;
-        v.position = position;
-      }
+      if (input != kNoInput && v.input == kNoInput) v.input = input;
       return static_cast<std::int32_t>(i);
     }
   }
@@ -134,6 +131,25 @@ MeshStatus AddSegments(Problem& problem) {
   return MeshStatus::kMeshed;
 }
 
+// Moves each point within the tolerance of an outline or opening edge onto
+// the first such edge, so that the mesh's boundary is exactly the outline.
+// Done before the segments are placed, so that their crossings are found
+// where the segments end up.
+void SnapToBoundary(Problem& problem) {
+  for (std::size_t k = problem.cornerCount; k < problem.vertices.size(); ++k) {
+    Vertex& moved = problem.vertices[k];
+    for (std::size_t l = 0; l < problem.boundaryLines; ++l) {
+      const Vertex& from = problem.vertices[static_cast<std::size_t>(problem.lines[l].from)];
+      const Vertex& to = problem.vertices[static_cast<std::size_t>(problem.lines[l].to)];
+      const Projection p = Project(moved.at, from.at, to.at);
+      if (p.distance > problem.tolerance || p.along <= 0 || p.along >= 1) continue;
+      moved.at = {from.at.x + p.along * (to.at.x - from.at.x), from.at.y + p.along * (to.at.y - from.at.y)};
+      moved.position = from.position + p.along * (to.position - from.position);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 bool InsideRegion(const Problem& problem, Vec2 p) {
@@ -155,6 +171,7 @@ MeshStatus CheckRegion(Problem& problem) {
   problem.outlineLines = problem.lines.size();
   if (const MeshStatus status = CheckHoles(problem, extent); status != MeshStatus::kMeshed) return status;
   problem.boundaryLines = problem.lines.size();
+  problem.cornerCount = problem.vertices.size();
 
   for (std::size_t i = 0; i < problem.region.points.size(); ++i) {
     const Point3 p = problem.region.points[i];
@@ -163,7 +180,12 @@ MeshStatus CheckRegion(Problem& problem) {
     if (!OnBoundary(problem, at) && !InsideRegion(problem, at)) return MeshStatus::kPointOutside;
     problem.pointVertices.push_back(AddVertex(problem, at, p, static_cast<std::int32_t>(i)));
   }
-  return AddSegments(problem);
+  SnapToBoundary(problem);
+  const MeshStatus status = AddSegments(problem);
+  // A crossing of segments within the tolerance of the boundary goes onto
+  // it too.
+  SnapToBoundary(problem);
+  return status;
 }
 
 MeshStatus CutLines(Problem& problem) {
@@ -187,7 +209,8 @@ MeshStatus CutLines(Problem& problem) {
       const auto v = static_cast<std::int32_t>(k);
       if (v == line.from || v == line.to) continue;
       const Projection p = Project(at(v), at(line.from), at(line.to));
-      if (p.distance <= problem.tolerance && p.along > 0 && p.along < 1) on.emplace_back(p.along, v);
+      if (p.distance > problem.tolerance || p.along <= 0 || p.along >= 1) continue;
+      on.emplace_back(p.along, v);
     }
     std::sort(on.begin(), on.end());
     ends[l].push_back(line.from);

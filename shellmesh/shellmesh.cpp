@@ -117,7 +117,7 @@ MeshResult MeshRegion(const Region& region) {
   const std::optional<Plane> plane = FindPlane(outline, tolerance);
   if (!plane) return {kZeroArea, {}};
 
-  detail::Problem problem{region, outline, *plane, tolerance, {}, {}, 0, {}, {}, {}, 0, 0};
+  detail::Problem problem{region, outline, *plane, tolerance, {}, {}, 0, {}, 0, {}, {}, 0, 0};
   if (const MeshStatus status = detail::CheckRegion(problem); status != kMeshed) return {status, {}};
   if (const MeshStatus status = detail::CutLines(problem); status != kMeshed) return {status, {}};
   if (auto mesh = detail::StructuredMesh(problem)) return {kMeshed, std::move(*mesh)};

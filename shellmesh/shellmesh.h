@@ -40,7 +40,12 @@ struct Region {
   // Openings: polygons strictly inside the outline, apart from each other.
   std::vector<std::vector<Point3>> holes;
   // Points that must become nodes: on the outline, on an opening's edge or
-  // inside the region. Points closer than the tolerance share one node.
+  // inside the region. Points closer than the tolerance share one node (at
+  // the corner or the first point's place), and a node within the
+  // tolerance of an outline or opening edge is moved onto it, so that the
+  // mesh's boundary is the outline exactly: a point's node lies within
+  // twice the tolerance of it. A segment runs through every point within
+  // the tolerance of it.
   std::vector<Point3> points;
   std::vector<Segment> segments;
   // The largest element edge length, positive.

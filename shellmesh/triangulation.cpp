@@ -392,6 +392,48 @@ bool Triangulation::Constrain(std::int32_t a, std::int32_t b, EdgeKind kind) {
   return true;
 }
 
+bool Triangulation::FlipFlatFaces(double tolerance) {
+  const auto at = [&](std::int32_t v) { return vertices_[static_cast<std::size_t>(v)]; };
+  // The longest edge of a flat face, or -1 when it is not flat.
+  const auto flatAcross = [&](const Face& f) {
+    int longest = 0;
+    double length = 0;
+    for (int k = 0; k < 3; ++k) {
+      const Vec2 b = at(f.v[static_cast<std::size_t>(Next(k))]), c = at(f.v[static_cast<std::size_t>(Prev(k))]);
+      const double l = std::hypot(c.x - b.x, c.y - b.y);
+      if (l > length) {
+        length = l;
+        longest = k;
+      }
+    }
+    const Vec2 a = at(f.v[0]), b = at(f.v[1]), c = at(f.v[2]);
+    const double twiceArea = std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    return twiceArea <= tolerance * length ? longest : -1;
+  };
+  for (int pass = 0; pass < 8; ++pass) {
+    bool flat = false;
+    for (std::size_t t = 0; t < faces_.size(); ++t) {
+      const Face& f = faces_[t];
+      if (!f.inside) continue;
+      const int k = flatAcross(f);
+      if (k < 0) continue;
+      flat = true;
+      const std::int32_t u = f.n[static_cast<std::size_t>(k)];
+      if (u < 0 || !faces_[static_cast<std::size_t>(u)].inside || f.kind[static_cast<std::size_t>(k)] != EdgeKind::kFree) {
+        continue;
+      }
+      const Face& g = faces_[static_cast<std::size_t>(u)];
+      const std::int32_t b = f.v[static_cast<std::size_t>(Next(k))], c = f.v[static_cast<std::size_t>(Prev(k))];
+      const std::int32_t d = g.v[static_cast<std::size_t>(Prev(IndexOf(g, c)))];
+      if (CrossProperly(at(f.v[static_cast<std::size_t>(k)]), at(d), at(b), at(c))) {
+        Flip(static_cast<std::int32_t>(t), k);
+      }
+    }
+    if (!flat) return true;
+  }
+  return false;
+}
+
 void Triangulation::MarkInside() {
   // Breadth first from the faces at the enclosing corners; crossing a
   // boundary edge goes one level deeper. Odd levels are inside the outline

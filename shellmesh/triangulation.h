@@ -65,6 +65,11 @@ class Triangulation {
 
   std::optional<EdgeRef> FindEdge(std::int32_t a, std::int32_t b) const;
 
+  // Flips away inside faces whose corners lie on one line within the
+  // tolerance (a point rounded onto a segment between two others), across
+  // their longest edge. False if one remains.
+  bool FlipFlatFaces(double tolerance);
+
  private:
   std::int32_t Locate(Vec2 p) const;
   std::int32_t AddFace(const Face& face);

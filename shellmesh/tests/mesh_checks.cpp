@@ -110,7 +110,7 @@ void CheckRequired(Context& c) {
   for (std::size_t i = 0; i < c.region.points.size(); ++i) {
     const std::int32_t node = mesh.pointNodes[i];
     if (node < 0 || static_cast<std::size_t>(node) >= mesh.nodes.size() ||
-        Length(Minus(c.At(node), c.region.points[i])) > c.tolerance) {
+        Length(Minus(c.At(node), c.region.points[i])) > 2 * c.tolerance) {
       c.Fault("required point " + std::to_string(i) + " is not a node at its place");
     }
   }
@@ -121,19 +121,35 @@ void CheckRequired(Context& c) {
   }
 }
 
+// The nodes within the tolerance of a segment, in order along it, from the
+// node of its first point to the node of its second, each joined to the
+// next by an element edge. Nodes on the way may lie off the straight line
+// by up to the tolerance (one kept on the outline).
 void CheckSegments(Context& c, const std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>& uses) {
   for (const Segment& s : c.region.segments) {
-    const Point3 a = c.region.points[static_cast<std::size_t>(s.from)];
-    const Point3 b = c.region.points[static_cast<std::size_t>(s.to)];
-    double covered = 0;
-    for (const auto& [edge, count] : uses) {
-      const Point3 p = c.At(edge.first), q = c.At(edge.second);
-      if (DistanceToSegment(p, a, b) <= c.tolerance && DistanceToSegment(q, a, b) <= c.tolerance) {
-        covered += Length(Minus(q, p));
+    const std::int32_t first = c.mesh.pointNodes[static_cast<std::size_t>(s.from)];
+    const std::int32_t last = c.mesh.pointNodes[static_cast<std::size_t>(s.to)];
+    const Point3 a = c.At(first), b = c.At(last);
+    const Point3 ab = Minus(b, a);
+    std::vector<std::pair<double, std::int32_t>> on;
+    for (std::size_t n = 0; n < c.mesh.nodes.size(); ++n) {
+      const Point3 p = c.mesh.nodes[n].position;
+      if (DistanceToSegment(p, a, b) <= c.tolerance) {
+        on.emplace_back(Dot(Minus(p, a), ab) / Dot(ab, ab), static_cast<std::int32_t>(n));
       }
     }
-    const double length = Length(Minus(b, a));
-    if (std::abs(covered - length) > 1e-9 * length) c.Fault("a segment is not made of element edges");
+    std::sort(on.begin(), on.end());
+    if (on.empty() || on.front().second != first || on.back().second != last) {
+      c.Fault("a segment does not run from its first point's node to its second's");
+      continue;
+    }
+    for (std::size_t i = 0; i + 1 < on.size(); ++i) {
+      const std::int32_t p = on[i].second, q = on[i + 1].second;
+      if (!uses.contains({std::min(p, q), std::max(p, q)})) {
+        c.Fault("a segment is not made of element edges");
+        break;
+      }
+    }
   }
 }
 
@@ -179,7 +195,7 @@ std::vector<std::string> MeshFaults(const Region& region, const ShellMesh& mesh)
   }
   CheckEdges(c, uses);
   CheckRequired(c);
-  CheckSegments(c, uses);
+  if (c.faults.empty()) CheckSegments(c, uses);
   return c.faults;
 }
 

@@ -19,7 +19,8 @@ inline constexpr double kEdgeSlack = 1e-9;
 //  - every element turns the way of the outline's normal, every corner
 //    convex (positive area of each corner's triangle);
 //  - no element edge longer than the limit;
-//  - every required point a node at its place, every outline corner a node;
+//  - every required point a node within twice the tolerance (merged with
+//    another, then moved onto an edge), every outline corner a node;
 //  - every segment made of element edges that run along it, end to end;
 //  - every edge in one element (then on the outline or an opening's edge)
 //    or two (run opposite ways), and the edges in one element make up the

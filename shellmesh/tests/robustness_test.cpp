@@ -139,3 +139,55 @@ TEST(RandomRegions, AlwaysAnsweredAndMeshedRight) {
 
 }  // namespace
 }  // namespace corvane::shellmesh
+
+namespace corvane::shellmesh {
+namespace {
+
+// Points and segments placed a few tolerances from the edges, the corners
+// and each other: where rounding decides which side a point is on.
+TEST(RandomRegions, NearlyDegenerateOnesAlwaysAnsweredAndMeshedRight) {
+  std::mt19937_64 random(7);
+  const auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  int meshed = 0, unresolved = 0;
+  constexpr int kRegions = 1500;
+  for (int i = 0; i < kRegions; ++i) {
+    Region region;
+    region.outline = {{0, 0, 0}, {6, 0, 0}, {6, 4, 0}, {0, 4, 0}};
+    region.maxEdge = real(0.4, 2);
+    const double tolerance = 1e-6 * std::sqrt(52.0);
+    const auto near = [&](double v) { return v + tolerance * real(-4, 4) * (pick(0, 1) == 0 ? 1 : 1e-3); };
+    const int points = pick(1, 8);
+    for (int k = 0; k < points; ++k) {
+      switch (pick(0, 3)) {
+        case 0: region.points.push_back({near(real(0, 6)), near(0), 0}); break;
+        case 1: region.points.push_back({near(6), near(real(0, 4)), 0}); break;
+        case 2: region.points.push_back({near(pick(0, 1) * 6.0), near(pick(0, 1) * 4.0), 0}); break;
+        default:
+          region.points.push_back(region.points.empty() ? Point3{3, 2, 0}
+                                                        : Point3{near(region.points.back().x),
+                                                                 near(region.points.back().y), 0});
+      }
+    }
+    const int last = static_cast<int>(region.points.size()) - 1;
+    for (int k = 0; k < pick(0, 3) && last > 0; ++k) {
+      const int from = pick(0, last);
+      region.segments.push_back({from, (from + pick(1, last)) % (last + 1)});
+    }
+    if (pick(0, 2) == 0) {
+      const double x = real(1, 4), y = real(1, 2.5);
+      region.holes.push_back({{x, y, 0}, {x + 1, y, 0}, {x + 1, near(y + 1), 0}, {near(x), y + 1, 0}});
+    }
+    const MeshResult result = MeshRegion(region);
+    unresolved += result.status == MeshStatus::kNotMeshable ? 1 : 0;
+    if (result.status != MeshStatus::kMeshed) continue;
+    ++meshed;
+    const std::vector<std::string> faults = MeshFaults(region, result.mesh);
+    EXPECT_TRUE(faults.empty()) << "region " << i << ": " << faults.front();
+  }
+  std::cout << "Meshed: " << meshed << ", not resolved: " << unresolved << "\n";
+  EXPECT_GT(meshed, kRegions / 4);
+}
+
+}  // namespace
+}  // namespace corvane::shellmesh
