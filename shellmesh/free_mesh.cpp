@@ -17,22 +17,6 @@ namespace {
 // of a length cut into equal parts.
 constexpr double kSizeSlack = 1e-9;
 
-// Quadrilaterals are made only with every corner between 36 and 144 degrees.
-constexpr double kLeastQuadQuality = 0.6;
-
-// 1 for a rectangle, falling to 0 as a corner reaches 0 or 180 degrees.
-double QuadQuality(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
-  const Vec2 corners[4] = {a, b, c, d};
-  double worst = 0;
-  for (int i = 0; i < 4; ++i) {
-    const Vec2 p = corners[i], next = corners[(i + 1) % 4], prev = corners[(i + 3) % 4];
-    const double ux = next.x - p.x, uy = next.y - p.y, vx = prev.x - p.x, vy = prev.y - p.y;
-    const double angle = std::atan2(std::abs(ux * vy - uy * vx), ux * vx + uy * vy);
-    worst = std::max(worst, std::abs(angle - std::numbers::pi / 2));
-  }
-  return 1 - worst / (std::numbers::pi / 2);
-}
-
 // The grid points inside the region and at least half a grid step from
 // every line and vertex, row by row in alternating directions so that each
 // is found next to the one before.
@@ -132,6 +116,48 @@ class GridFill {
   double step_;
   std::unordered_map<Cell, std::vector<std::pair<std::int32_t, std::int32_t>>, CellHash> cells_;
 };
+
+// The order to insert the points in: shuffled, then in rounds of doubling
+// size, each round sorted along a space-filling curve (biased randomised
+// insertion). Points along a line or a grid inserted in their own order
+// make every insertion flip edges across the whole region; this keeps the
+// flips few and the walks to each point short. The shuffle has its own
+// fixed generator, so the order and the mesh are the same everywhere.
+std::vector<std::size_t> InsertionOrder(const std::vector<Vec2>& points, Vec2 lo, Vec2 hi) {
+  std::vector<std::size_t> order(points.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  const auto next = [&state] {
+    // splitmix64
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  };
+  for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[next() % i]);
+  // Morton code of the point's place in the box, 16 bits a side.
+  const auto code = [&](std::size_t i) {
+    const auto cell = [](double v, double from, double to) {
+      const double t = to > from ? (v - from) / (to - from) : 0;
+      return static_cast<std::uint32_t>(std::clamp(t, 0.0, 1.0) * 65535.0);
+    };
+    const std::uint32_t x = cell(points[i].x, lo.x, hi.x), y = cell(points[i].y, lo.y, hi.y);
+    std::uint64_t key = 0;
+    for (int bit = 0; bit < 16; ++bit) {
+      key |= static_cast<std::uint64_t>((x >> bit) & 1u) << (2 * bit);
+      key |= static_cast<std::uint64_t>((y >> bit) & 1u) << (2 * bit + 1);
+    }
+    return key;
+  };
+  std::vector<std::pair<std::uint64_t, std::size_t>> keyed;
+  for (const std::size_t i : order) keyed.emplace_back(code(i), i);
+  for (std::size_t from = 0, size = 64; from < keyed.size(); from += size, size *= 2) {
+    const std::size_t to = std::min(keyed.size(), from + size);
+    std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(from), keyed.begin() + static_cast<std::ptrdiff_t>(to));
+  }
+  for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
+  return order;
+}
 
 // Each inside face's partner in a quadrilateral, or -1: the best-shaped
 // pairs first, ties broken by face number.
@@ -270,6 +296,18 @@ bool EveryRequiredVertexIsANode(const ShellMesh& mesh) {
 
 }  // namespace
 
+double QuadQuality(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+  const Vec2 corners[4] = {a, b, c, d};
+  double worst = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = corners[i], next = corners[(i + 1) % 4], prev = corners[(i + 3) % 4];
+    const double ux = next.x - p.x, uy = next.y - p.y, vx = prev.x - p.x, vy = prev.y - p.y;
+    const double angle = std::atan2(std::abs(ux * vy - uy * vx), ux * vx + uy * vy);
+    worst = std::max(worst, std::abs(angle - std::numbers::pi / 2));
+  }
+  return 1 - worst / (std::numbers::pi / 2);
+}
+
 MeshResult FreeMesh(const Problem& problem) {
   Vec2 lo = problem.outline2[0], hi = lo;
   for (const Vec2 p : problem.outline2) {
@@ -281,15 +319,16 @@ MeshResult FreeMesh(const Problem& problem) {
   const double columns = (hi.x - lo.x) / problem.region.maxEdge + 2;
   if (!(rows * columns < 4.0 * kMaxNodes)) return {MeshStatus::kTooManyElements, {}};
 
+  std::vector<Vec2> points;
+  for (const Vertex& v : problem.vertices) points.push_back(v.at);
+  const std::vector<Vec2> grid = GridFill(problem).Points();
+  points.insert(points.end(), grid.begin(), grid.end());
   Triangulation mesh(lo, hi);
-  std::vector<std::int32_t> placed;
-  for (const Vertex& v : problem.vertices) {
-    const auto made = mesh.Insert(v.at);
+  std::vector<std::int32_t> placed(problem.vertices.size(), -1);
+  for (const std::size_t i : InsertionOrder(points, lo, hi)) {
+    const auto made = mesh.Insert(points[i]);
     if (!made) return {MeshStatus::kNotMeshable, {}};
-    placed.push_back(*made);
-  }
-  for (const Vec2 p : GridFill(problem).Points()) {
-    if (!mesh.Insert(p)) return {MeshStatus::kNotMeshable, {}};
+    if (i < placed.size()) placed[i] = *made;
   }
   for (const Line& line : problem.lines) {
     for (std::size_t i = 0; i + 1 < line.along.size(); ++i) {

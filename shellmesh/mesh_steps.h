@@ -60,6 +60,13 @@ std::optional<ShellMesh> StructuredMesh(const Problem& problem);
 // Steps 4 to 6.
 MeshResult FreeMesh(const Problem& problem);
 
+// 1 for a rectangle, falling to 0 as a corner reaches 0 or 180 degrees.
+double QuadQuality(Vec2 a, Vec2 b, Vec2 c, Vec2 d);
+
+// Quadrilaterals are made only with every corner between 54 and 126
+// degrees; two triangles serve better than anything flatter.
+inline constexpr double kLeastQuadQuality = 0.6;
+
 // Whether a point lies inside the region (or on its boundary).
 bool InsideRegion(const Problem& problem, Vec2 p);
 

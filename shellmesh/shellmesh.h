@@ -34,8 +34,8 @@ struct Segment {
 struct Region {
   // The corners in order, 3 or more, coplanar within the tolerance. Their
   // order sets the normal (right-hand rule), which every element follows.
-  // A corner repeated right after itself (or the first repeated at the end)
-  // is dropped.
+  // A corner within the tolerance of the one kept before it (or of the
+  // first, at the end) is dropped, in openings too.
   std::vector<Point3> outline;
   // Openings: polygons strictly inside the outline, apart from each other.
   std::vector<std::vector<Point3>> holes;

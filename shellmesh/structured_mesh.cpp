@@ -90,6 +90,7 @@ std::optional<ShellMesh> StructuredMesh(const Problem& problem) {
         const Vec2 p = place[k[e]], q = place[k[(e + 1) % 4]], r = place[k[(e + 2) % 4]];
         if (Turn(p, q, r) <= 0 || Distance(p, q) > limit) return std::nullopt;
       }
+      if (QuadQuality(place[k[0]], place[k[1]], place[k[2]], place[k[3]]) < kLeastQuadQuality) return std::nullopt;
       mesh.quads.push_back({grid[k[0]], grid[k[1]], grid[k[2]], grid[k[3]]});
     }
   }

@@ -39,9 +39,22 @@ double Perimeter(const std::vector<Point3>& polygon) {
   return sum;
 }
 
+// The corners that make the polygon: each one further than the tolerance
+// from the one kept before it, and the last ones further from the first.
+std::vector<Point3> DistinctCorners(const std::vector<Point3>& corners, double tolerance) {
+  std::vector<Point3> kept;
+  for (const Point3& p : corners) {
+    if (kept.empty() || Length(Minus(p, kept.back())) > tolerance) kept.push_back(p);
+  }
+  while (kept.size() > 1 && Length(Minus(kept.back(), kept.front())) <= tolerance) kept.pop_back();
+  return kept;
+}
+
 struct Context {
   const Region& region;
   const ShellMesh& mesh;
+  std::vector<Point3> outline;
+  std::vector<std::vector<Point3>> holes;
   Point3 normal;
   double area = 0;
   double tolerance = 0;
@@ -83,8 +96,8 @@ void CheckElement(Context& c, std::span<const std::int32_t> element, double& are
 }
 
 void CheckEdges(Context& c, const std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>& uses) {
-  double perimeter = Perimeter(c.region.outline);
-  for (const auto& hole : c.region.holes) perimeter += Perimeter(hole);
+  double perimeter = Perimeter(c.outline);
+  for (const auto& hole : c.holes) perimeter += Perimeter(hole);
   double once = 0;
   for (const auto& [edge, count] : uses) {
     const Point3 p = c.At(edge.first), q = c.At(edge.second);
@@ -94,8 +107,8 @@ void CheckEdges(Context& c, const std::map<std::pair<std::int32_t, std::int32_t>
       continue;
     }
     once += Length(Minus(q, p));
-    bool onBoundary = OnPolygon(c, p, q, c.region.outline);
-    for (const auto& hole : c.region.holes) onBoundary = onBoundary || OnPolygon(c, p, q, hole);
+    bool onBoundary = OnPolygon(c, p, q, c.outline);
+    for (const auto& hole : c.holes) onBoundary = onBoundary || OnPolygon(c, p, q, hole);
     if (!onBoundary) c.Fault("an edge in one element lies inside the region");
   }
   if (std::abs(once - perimeter) > 1e-9 * perimeter) c.Fault("the free edges do not make up the boundary");
@@ -114,7 +127,7 @@ void CheckRequired(Context& c) {
       c.Fault("required point " + std::to_string(i) + " is not a node at its place");
     }
   }
-  for (const Point3& corner : c.region.outline) {
+  for (const Point3& corner : c.outline) {
     const bool found = std::any_of(mesh.nodes.begin(), mesh.nodes.end(),
                                    [&](const Node& n) { return Length(Minus(n.position, corner)) <= c.tolerance; });
     if (!found) c.Fault("an outline corner is not a node");
@@ -156,17 +169,18 @@ void CheckSegments(Context& c, const std::map<std::pair<std::int32_t, std::int32
 }  // namespace
 
 std::vector<std::string> MeshFaults(const Region& region, const ShellMesh& mesh) {
-  const Point3 twice = AreaVector(region.outline);
-  Context c{region, mesh, {}, 0, 0, {}};
-  c.normal = {twice.x / Length(twice), twice.y / Length(twice), twice.z / Length(twice)};
-  c.area = Length(twice) / 2;
-  for (const auto& hole : region.holes) c.area -= Length(AreaVector(hole)) / 2;
   Point3 lo = region.outline[0], hi = lo;
   for (const Point3& p : region.outline) {
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
-  c.tolerance = region.tolerance > 0 ? region.tolerance : 1e-6 * Length(Minus(hi, lo));
+  const double tolerance = region.tolerance > 0 ? region.tolerance : 1e-6 * Length(Minus(hi, lo));
+  Context c{region, mesh, DistinctCorners(region.outline, tolerance), {}, {}, 0, tolerance, {}};
+  for (const auto& hole : region.holes) c.holes.push_back(DistinctCorners(hole, tolerance));
+  const Point3 twice = AreaVector(c.outline);
+  c.normal = {twice.x / Length(twice), twice.y / Length(twice), twice.z / Length(twice)};
+  c.area = Length(twice) / 2;
+  for (const auto& hole : c.holes) c.area -= Length(AreaVector(hole)) / 2;
 
   const auto count = static_cast<std::int32_t>(mesh.nodes.size());
   std::vector<bool> used(mesh.nodes.size(), false);

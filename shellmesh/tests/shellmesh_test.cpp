@@ -86,6 +86,8 @@ std::vector<MeshCase> AllMeshCases() {
        With(kFloor, {{2.3, 0, 0}, {2.3, 1.2, 0}}, {{0, 1}}, {Rectangle(2.3, 1.2, 3.7, 2.9)}), kAny, kAny},
       {"a triangle", Floor({{0, 0, 0}, {5, 0, 0}, {0, 3, 0}}, 1), kAny, kAny},
       {"a thin triangle", Floor({{0, 0, 0}, {10, 0, 0}, {10, 0.3, 0}}, 1), kAny, kAny},
+      {"a triangle with a corner on an edge, within the size",  // not one quadrilateral with a straight corner
+       Floor({{-6.375, 4, 0}, {-4.1875, 0, 0}, {-0.0625, 0, 0}, {0, 0, 0}}, 8.21875), 0, 2},
       {"an L-shaped floor", Floor(kLShape, 1), 27, 0},
       {"an L-shaped floor, size 0.8", Floor(kLShape, 0.8), kAny, kAny},
       {"a floor with a corner on an edge", Floor({{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {6, 4, 0}, {0, 4, 0}}, 1), 24, 0},
