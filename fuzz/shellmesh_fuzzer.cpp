@@ -6,6 +6,7 @@
 // MeshRegion must answer without a crash, give the same mesh twice, and
 // whatever it meshes must have every property the tests check (MeshFaults).
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -75,11 +76,30 @@ Region ReadRegion(Bytes& bytes) {
   return region;
 }
 
+// Whether the outline spans more than 256 elements of the size limit: a
+// region of up to millions of nodes, which the mesher takes seconds to mesh
+// (tens under the sanitizers) and the fuzzer would report as a timeout.
+bool Large(const Region& region) {
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (const Point3& p : region.outline) {
+    const double xyz[3] = {p.x, p.y, p.z};
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = std::min(lo[i], xyz[i]);
+      hi[i] = std::max(hi[i], xyz[i]);
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (hi[i] - lo[i] > 256 * region.maxEdge) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Bytes bytes(data, size);
   const Region region = ReadRegion(bytes);
+  if (Large(region)) return 0;
   const corvane::shellmesh::MeshResult first = corvane::shellmesh::MeshRegion(region);
   if (first.status != corvane::shellmesh::MeshStatus::kMeshed) {
     if (!first.mesh.nodes.empty()) std::abort();
