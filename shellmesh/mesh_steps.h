@@ -63,9 +63,10 @@ MeshResult FreeMesh(const Problem& problem);
 // 1 for a rectangle, falling to 0 as a corner reaches 0 or 180 degrees.
 double QuadQuality(Vec2 a, Vec2 b, Vec2 c, Vec2 d);
 
-// Quadrilaterals are made only with every corner between 54 and 126
-// degrees; two triangles serve better than anything flatter.
-inline constexpr double kLeastQuadQuality = 0.6;
+// Quadrilaterals are made only with every corner between 45 and 135
+// degrees, well inside the corner angles at which ANSYS's shape checks
+// start to warn; two triangles serve better than anything flatter.
+inline constexpr double kLeastQuadQuality = 0.5;
 
 // Whether a point lies inside the region (or on its boundary).
 bool InsideRegion(const Problem& problem, Vec2 p);
