@@ -13,11 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <map>
 #include <numbers>
-#include <set>
-#include <tuple>
-#include <unordered_map>
 #include <utility>
 
 #include "shellmesh/mesh_steps.h"
