@@ -257,17 +257,22 @@ bool Triangulation::Legalize(std::vector<std::pair<std::int32_t, int>> stack) {
 }
 
 std::optional<EdgeRef> Triangulation::FindEdge(std::int32_t a, std::int32_t b) const {
-  std::int32_t face = vertexFace_[static_cast<std::size_t>(a)];
-  const std::int32_t first = face;
-  // Round the fan of faces at a; a vertex of the region is never on the hull.
-  for (std::size_t step = 0; step <= faces_.size(); ++step) {
-    const Face& f = faces_[static_cast<std::size_t>(face)];
-    const int i = IndexOf(f, a);
-    if (i < 0) return std::nullopt;
-    if (f.v[static_cast<std::size_t>(Next(i))] == b) return EdgeRef{face, Prev(i)};
-    if (f.v[static_cast<std::size_t>(Prev(i))] == b) return EdgeRef{face, Next(i)};
-    face = f.n[static_cast<std::size_t>(Prev(i))];
-    if (face < 0 || face == first) return std::nullopt;
+  const std::int32_t first = vertexFace_[static_cast<std::size_t>(a)];
+  // Round the fan of faces at a one way; a corner of the enclosing
+  // triangle is on the hull, where the fan ends, so its fan is searched the
+  // other way too.
+  for (const bool clockwise : {true, false}) {
+    std::int32_t face = first;
+    for (std::size_t step = 0; step <= faces_.size(); ++step) {
+      const Face& f = faces_[static_cast<std::size_t>(face)];
+      const int i = IndexOf(f, a);
+      if (i < 0) return std::nullopt;
+      if (f.v[static_cast<std::size_t>(Next(i))] == b) return EdgeRef{face, Prev(i)};
+      if (f.v[static_cast<std::size_t>(Prev(i))] == b) return EdgeRef{face, Next(i)};
+      face = f.n[static_cast<std::size_t>(clockwise ? Prev(i) : Next(i))];
+      if (face == first) return std::nullopt;
+      if (face < 0) break;
+    }
   }
   return std::nullopt;
 }
