@@ -43,18 +43,20 @@ struct KnownFreedom {
 };
 const std::map<std::string, KnownFreedom> kKnownFree = {
     // 72 beams whose ends stand on walls alone: pieces of two nodes, each
-    // free in its six rigid motions; and 6 more freedoms.
+    // free in its six rigid motions; and 6 freedoms more.
     {"etabs9.7.1_kN-m_12story_steel-conc.e2k", {72, 6 * 72 + 6, {}}},
-    // 8 joints where every member end is released about one axis or more
-    // (19 rotations, no stiffness at all), and 6 freedoms that only the
-    // factorisation finds free.
+    // 8 joints where the one member end is released about two or three
+    // axes (19 rotations with no stiffness at all), and two lines of
+    // beams along Y (assigns on lines 9716 to 9718 and 9736 to 9738),
+    // released in torsion and bending at their first end, that swing in X
+    // and Z and spin: 6 freedoms only the factorisation finds.
     {"etabs20.2.0_kgf-m_large_springs.e2k", {8, 19 + 6, {}}},
-    // ACTIVEDOF "UX UZ RY": a frame in the XZ plane.
-    // and 3 joints free along X in that plane.
+    // ACTIVEDOF "UX UZ RY": a frame in the XZ plane, held out of it at
+    // every node; in its plane, 3 column joints that sway along X.
     {"etabs2013-13.1.4_lb-in_U6_crlf.e2k", {0, 3, {false, true, false, true, false, true}}},
-    // 75 freedoms that only the factorisation finds free: 25 joints free
-    // in UX and UY, 25 in ROTZ.
-    {"etabs23.1.1_lb-in_tower_1story.e2k", {0, 75, {}}},
+    // 25 column lines on pinned supports with nothing framing into them:
+    // each rocks along X and Y and spins about its axis.
+    {"etabs23.1.1_lb-in_tower_1story.e2k", {0, 3 * 25, {}}},
 };
 
 // A node freedom and what made the node: "node 12 ROTY (joint 7, member

@@ -164,6 +164,44 @@ TEST(ShellElement, APatchReproducesAConstantMembraneStrainExactly) {
   }
 }
 
+// A constant curvature and a constant membrane strain together, set on
+// every node of the patch exactly (w = (kx a^2 + ky b^2 + kxy a b) / 2, its
+// normals turned square to it, no shear; u and v as above): the assembled
+// stiffness puts no force on the four inner nodes.
+TEST(ShellElement, APatchHoldsAConstantCurvatureWithNoForceInside) {
+  const double kx = 2e-3, ky = -1e-3, kxy = 1.5e-3, ex = 1e-4, ey = -2e-4, g = 3e-4, thickness = 0.01;
+  for (const bool triangles : {false, true}) {
+    for (const Plane& plane : kPlanes) {
+      SCOPED_TRACE(std::string(plane.what) + (triangles ? ", triangles" : ", quadrilaterals"));
+      Eigen::MatrixXd stiffness = Eigen::MatrixXd::Zero(48, 48);
+      for (const auto& nodes : triangles ? Triangles(kPatchQuads) : kPatchQuads) {
+        std::vector<Vector3d> corners;
+        for (const std::int32_t n : nodes) corners.push_back(plane.At(kPatchPoints[size_t(n)][0], kPatchPoints[size_t(n)][1]));
+        const Eigen::MatrixXd k = ShellStiffness(corners, thickness, kModulus, kPoisson);
+        for (size_t i = 0; i < nodes.size(); ++i)
+          for (size_t j = 0; j < nodes.size(); ++j)
+            stiffness.block<6, 6>(6 * nodes[i], 6 * nodes[j]) += k.block<6, 6>(static_cast<Eigen::Index>(6 * i), static_cast<Eigen::Index>(6 * j));
+      }
+      Eigen::VectorXd field(48);
+      for (size_t node = 0; node < 8; ++node) {
+        const auto& [a, b] = kPatchPoints[node];
+        const double w = (kx * a * a + ky * b * b + kxy * a * b) / 2;
+        // beta = -grad w; the turn about e2 is beta_x, about e1 -beta_y.
+        const double betaX = -(kx * a + kxy * b / 2), betaY = -(ky * b + kxy * a / 2);
+        const Vector3d move = (ex * a + g * b) * plane.e1 + ey * b * plane.e2 + w * plane.Normal();
+        const Vector3d turn = -betaY * plane.e1 + betaX * plane.e2 - g / 2 * plane.Normal();
+        field.segment<3>(static_cast<Eigen::Index>(6 * node)) = move;
+        field.segment<3>(static_cast<Eigen::Index>(6 * node + 3)) = turn;
+      }
+      const Eigen::VectorXd forces = stiffness * field;
+      const double size = (stiffness.cwiseAbs() * field.cwiseAbs()).maxCoeff();
+      EXPECT_GT(forces.head(24).cwiseAbs().maxCoeff(), 1e-3 * size);  // the edge carries the moments
+      for (Eigen::Index dof = 24; dof < 48; ++dof)
+        EXPECT_NEAR(forces(dof), 0, 1e-10 * size) << "node " << dof / 6 << " freedom " << dof % 6;
+    }
+  }
+}
+
 struct ElementCase {
   const char* what;
   std::vector<Vector3d> corners;
