@@ -43,7 +43,9 @@ struct KnownFreedom {
 };
 const std::map<std::string, KnownFreedom> kKnownFree = {
     // 72 beams whose ends stand on walls alone: pieces of two nodes, each
-    // free in its six rigid motions; and 6 freedoms more.
+    // free in its six rigid motions; and 6 beams at the base along Y
+    // between two supports that hold no rotation, which spin about their
+    // own axis.
     {"etabs9.7.1_kN-m_12story_steel-conc.e2k", {72, 6 * 72 + 6, {}}},
     // 8 joints where the one member end is released about two or three
     // axes (19 rotations with no stiffness at all), and two lines of
