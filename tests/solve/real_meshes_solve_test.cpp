@@ -12,6 +12,7 @@
 
 #include "analysis/build_mesh.h"
 #include "analysis/check_mesh.h"
+#include "bench/tower.h"
 #include "tests/solve/frame_solver.h"
 #include "tests/test_support.h"
 #include "writer/current/sections.h"
@@ -142,6 +143,53 @@ TEST(RealMeshesSolve, EachSolvesAndItsSupportsTakeAUnitLoadAtEveryNode) {
               << " free freedoms held, smallest pivot " << solutions[0].smallestPivot
               << "; reactions off the loads by " << worst << " of their size\n";
   }
+}
+
+// A tower the benchmark's generator makes (columns, beams and braces; its
+// walls and floors are not meshed yet), 12 stories on 10 x 10 bays, each
+// member cut in two: as large as the largest real file, every section
+// shape and braces, it solves with nothing free, and its supports take a
+// unit load at every node.
+TEST(RealMeshesSolve, AGeneratedTowerSolvesAndItsSupportsTakeTheLoads) {
+  bench::TowerSize size;
+  size.stories = 12;
+  Session session;
+  ASSERT_EQ(session.Import(bench::TowerText(size)), "");
+  analysis::MeshOptions options;
+  options.beamDivisions = 2;
+  for (const FrameSection& section : session.model().frameSections)
+    options.sectionsWithProperties.push_back(current::BeamSectionOf(section).has_value());
+  const analysis::AnalysisMesh mesh = analysis::BuildAnalysisMesh(session.model(), options);
+  EXPECT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
+  std::vector<std::vector<NodeLoad>> cases(3);
+  for (size_t direction = 0; direction < 3; ++direction)
+    for (size_t node = 0; node < mesh.nodes.size(); ++node) {
+      NodeLoad load{static_cast<std::int32_t>(node), {}};
+      load.forces[direction] = 1;
+      cases[direction].push_back(load);
+    }
+  const std::vector<FrameSolution> solutions = SolveFrameCases(mesh, session.model(), cases);
+  double lever = 0;
+  for (const analysis::Node& node : mesh.nodes)
+    lever = std::max(lever, std::hypot(node.position.x, node.position.y, node.position.z));
+  double worst = 0;
+  for (size_t direction = 0; direction < 3; ++direction) {
+    SCOPED_TRACE(direction);
+    const FrameSolution& solution = solutions[direction];
+    ASSERT_TRUE(solution.solved) << solution.mechanism.size() << " freedoms free";
+    std::vector<std::array<double, 6>> applied(mesh.nodes.size());
+    for (const NodeLoad& load : cases[direction]) applied[static_cast<size_t>(load.node)][direction] += 1;
+    const std::array<double, 6> loads = Resultant(mesh, applied), reactions = Resultant(mesh, solution.reactions);
+    const double total = static_cast<double>(mesh.nodes.size());
+    for (size_t f = 0; f < 6; ++f) {
+      const double scale = total * (f < 3 ? 1 : lever);
+      EXPECT_NEAR(loads[f] + reactions[f], 0, 1e-6 * scale) << "resultant " << f;
+      worst = std::max(worst, std::fabs(loads[f] + reactions[f]) / scale);
+    }
+  }
+  std::cout << "tower of 12 stories on 10 x 10 bays: " << mesh.nodes.size() << " nodes, " << mesh.beams.size()
+            << " beams, " << solutions[0].unknowns << " unknowns, smallest pivot " << solutions[0].smallestPivot
+            << "; reactions off the loads by " << worst << " of their size\n";
 }
 
 }  // namespace
