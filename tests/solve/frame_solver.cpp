@@ -93,7 +93,8 @@ SectionProperties PropertiesOf(const FrameSection& section) {
   if (subtype == "RECT") {
     const double b = w[0], d = w[1], shorter = std::min(b, d), longer = std::max(b, d);
     // A solid rectangle's torsion constant, within 4 % for any proportions.
-    const double torsion = longer * shorter * shorter * shorter * (1.0 / 3 - 0.21 * shorter / longer * (1 - std::pow(shorter / longer, 4) / 12));
+    const double ratio = shorter / longer;
+    const double torsion = longer * shorter * shorter * shorter * (1.0 / 3 - 0.21 * ratio * (1 - std::pow(ratio, 4) / 12));
     return {b * d, b * d * d * d / 12, d * b * b * b / 12, torsion};
   }
   if (subtype == "CSOLID") {
@@ -276,7 +277,8 @@ class Reduction {
     if (!isEliminated[static_cast<size_t>(d)]) return {{column_[static_cast<size_t>(Find(d))], 1.0}};
     std::vector<Term> terms;
     for (const auto& [other, coefficient] : eliminated_[static_cast<size_t>(d)])
-      for (const Term& t : Expand(other, isEliminated, depth + 1)) terms.push_back({t.column, coefficient * t.coefficient});
+      for (const Term& t : Expand(other, isEliminated, depth + 1))
+        terms.push_back({t.column, coefficient * t.coefficient});
     return terms;
   }
 

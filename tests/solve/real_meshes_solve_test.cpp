@@ -139,9 +139,8 @@ TEST(RealMeshesSolve, EachSolvesAndItsSupportsTakeAUnitLoadAtEveryNode) {
       }
     }
     std::cout << name << ": " << mesh.nodes.size() << " nodes, " << mesh.beams.size() << " beams, "
-              << solutions[0].unknowns << " unknowns, " << heldFree
-              << " free freedoms held, smallest pivot " << solutions[0].smallestPivot
-              << "; reactions off the loads by " << worst << " of their size\n";
+              << solutions[0].unknowns << " unknowns, " << heldFree << " free freedoms held, smallest pivot "
+              << solutions[0].smallestPivot << "; reactions off the loads by " << worst << " of their size\n";
   }
 }
 

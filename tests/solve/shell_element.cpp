@@ -31,14 +31,15 @@ Matrix3d PlaneStress(double factor, double nu) {
 constexpr std::array<double, 4> kCornerXi = {-1, 1, 1, -1}, kCornerEta = {-1, -1, 1, 1};
 Eigen::Vector4d QuadShape(double xi, double eta) {
   Eigen::Vector4d n;
-  for (int i = 0; i < 4; ++i) n(i) = (1 + xi * kCornerXi[size_t(i)]) * (1 + eta * kCornerEta[size_t(i)]) / 4;
+  for (int i = 0; i < 4; ++i)
+    n(i) = (1 + xi * kCornerXi[static_cast<size_t>(i)]) * (1 + eta * kCornerEta[static_cast<size_t>(i)]) / 4;
   return n;
 }
 Eigen::Matrix<double, 2, 4> QuadShapeDerivatives(double xi, double eta) {
   Eigen::Matrix<double, 2, 4> d;
   for (int i = 0; i < 4; ++i) {
-    d(0, i) = kCornerXi[size_t(i)] * (1 + eta * kCornerEta[size_t(i)]) / 4;
-    d(1, i) = kCornerEta[size_t(i)] * (1 + xi * kCornerXi[size_t(i)]) / 4;
+    d(0, i) = kCornerXi[static_cast<size_t>(i)] * (1 + eta * kCornerEta[static_cast<size_t>(i)]) / 4;
+    d(1, i) = kCornerEta[static_cast<size_t>(i)] * (1 + xi * kCornerXi[static_cast<size_t>(i)]) / 4;
   }
   return d;
 }
@@ -68,8 +69,8 @@ Membrane TriangleMembrane(const std::vector<Vector2d>& p, const Matrix3d& d) {
   Eigen::Matrix<double, 3, 6> b = Eigen::Matrix<double, 3, 6>::Zero();
   Eigen::RowVectorXd rotation = Eigen::RowVectorXd::Zero(6);
   for (int i = 0; i < 3; ++i) {
-    const Vector2d& pj = p[size_t((i + 1) % 3)];
-    const Vector2d& pk = p[size_t((i + 2) % 3)];
+    const Vector2d& pj = p[static_cast<size_t>((i + 1) % 3)];
+    const Vector2d& pk = p[static_cast<size_t>((i + 2) % 3)];
     const double dx = (pj.y() - pk.y()) / (2 * area), dy = (pk.x() - pj.x()) / (2 * area);
     b(0, 2 * i) = dx;
     b(1, 2 * i + 1) = dy;
@@ -89,7 +90,7 @@ struct Mapping {
 Mapping QuadMapping(const std::vector<Vector2d>& p, double xi, double eta) {
   const Eigen::Matrix<double, 2, 4> natural = QuadShapeDerivatives(xi, eta);
   Eigen::Matrix<double, 4, 2> coordinates;
-  for (int i = 0; i < 4; ++i) coordinates.row(i) = p[size_t(i)].transpose();
+  for (int i = 0; i < 4; ++i) coordinates.row(i) = p[static_cast<size_t>(i)].transpose();
   Mapping m;
   m.jacobian = natural * coordinates;
   m.determinant = m.jacobian.determinant();
@@ -220,7 +221,8 @@ MatrixXd TrianglePlate(const std::vector<Vector2d>& p, const Matrix3d& bending, 
   const Eigen::Matrix<double, 1, 9> r1 = covariant(0.5, 0, 0), s2 = covariant(0, 0.5, 1);
   const Eigen::Matrix<double, 1, 9> r3 = covariant(0.5, 0.5, 0), s3 = covariant(0.5, 0.5, 1);
   const Eigen::Matrix<double, 1, 9> c = s2 - r1 - s3 + r3;
-  constexpr std::array<std::array<double, 2>, 3> kPoints = {{{1.0 / 6, 1.0 / 6}, {2.0 / 3, 1.0 / 6}, {1.0 / 6, 2.0 / 3}}};
+  constexpr std::array<std::array<double, 2>, 3> kPoints = {
+      {{1.0 / 6, 1.0 / 6}, {2.0 / 3, 1.0 / 6}, {1.0 / 6, 2.0 / 3}}};
   for (const auto& [r, s] : kPoints) {
     Eigen::Matrix<double, 2, 9> strains;
     strains.row(0) = r1 + c * s;
@@ -259,7 +261,8 @@ MatrixXd ShellStiffness(const std::vector<Vector3d>& corners, double thickness, 
   const Matrix3d bendingStress = PlaneStress(e * t * t * t / (12 * (1 - nu * nu)), nu);
   const double shear = kShearCorrection * g * t;
   const Membrane membrane = count == 3 ? TriangleMembrane(plane, membraneStress) : QuadMembrane(plane, membraneStress);
-  const MatrixXd plate = count == 3 ? TrianglePlate(plane, bendingStress, shear) : QuadPlate(plane, bendingStress, shear);
+  const MatrixXd plate =
+      count == 3 ? TrianglePlate(plane, bendingStress, shear) : QuadPlate(plane, bendingStress, shear);
 
   // In the element's axes, six freedoms per node.
   MatrixXd local = MatrixXd::Zero(6 * count, 6 * count);
@@ -269,7 +272,8 @@ MatrixXd ShellStiffness(const std::vector<Vector3d>& corners, double thickness, 
   // beta_x is the rotation about y; beta_y the rotation about -x.
   const auto plateDof = [](Index k) {
     const Index node = k / 3;
-    return std::pair<Index, double>{6 * node + (k % 3 == 0 ? kW : (k % 3 == 1 ? kRotY : kRotX)), k % 3 == 2 ? -1.0 : 1.0};
+    return std::pair<Index, double>{6 * node + (k % 3 == 0 ? kW : (k % 3 == 1 ? kRotY : kRotX)),
+                                    k % 3 == 2 ? -1.0 : 1.0};
   };
   for (Index i = 0; i < 3 * count; ++i)
     for (Index j = 0; j < 3 * count; ++j) {

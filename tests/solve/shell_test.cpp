@@ -49,8 +49,10 @@ Freedoms OutOfPlane(const Plane& plane) {
   Freedoms held{};
   for (int axis = 0; axis < 3; ++axis) {
     const bool normal = std::fabs(std::fabs(n(axis)) - 1) < 1e-12;
-    if (normal) held[static_cast<size_t>(axis)] = true;
-    else held[static_cast<size_t>(3 + axis)] = true;
+    if (normal)
+      held[static_cast<size_t>(axis)] = true;
+    else
+      held[static_cast<size_t>(3 + axis)] = true;
   }
   return held;
 }
@@ -120,7 +122,8 @@ TEST(ShellElement, APatchReproducesAConstantMembraneStrainExactly) {
       for (const auto& [a, b] : kPatchPoints) points.push_back(plane.At(a, b));
       AnalysisMesh mesh = NodesAt(points);
       std::vector<ShellElement> shells;
-      for (const auto& nodes : triangles ? Triangles(kPatchQuads) : kPatchQuads) shells.push_back({nodes, thickness, 0});
+      for (const auto& nodes : triangles ? Triangles(kPatchQuads) : kPatchQuads)
+        shells.push_back({nodes, thickness, 0});
       // Each outer edge's traction, half to each end.
       std::vector<NodeLoad> loads;
       const auto edge = [&](std::int32_t from, std::int32_t to, double nx, double ny, double length) {
@@ -176,11 +179,13 @@ TEST(ShellElement, APatchHoldsAConstantCurvatureWithNoForceInside) {
       Eigen::MatrixXd stiffness = Eigen::MatrixXd::Zero(48, 48);
       for (const auto& nodes : triangles ? Triangles(kPatchQuads) : kPatchQuads) {
         std::vector<Vector3d> corners;
-        for (const std::int32_t n : nodes) corners.push_back(plane.At(kPatchPoints[size_t(n)][0], kPatchPoints[size_t(n)][1]));
+        for (const std::int32_t n : nodes)
+          corners.push_back(plane.At(kPatchPoints[static_cast<size_t>(n)][0], kPatchPoints[static_cast<size_t>(n)][1]));
         const Eigen::MatrixXd k = ShellStiffness(corners, thickness, kModulus, kPoisson);
         for (size_t i = 0; i < nodes.size(); ++i)
           for (size_t j = 0; j < nodes.size(); ++j)
-            stiffness.block<6, 6>(6 * nodes[i], 6 * nodes[j]) += k.block<6, 6>(static_cast<Eigen::Index>(6 * i), static_cast<Eigen::Index>(6 * j));
+            stiffness.block<6, 6>(6 * nodes[i], 6 * nodes[j]) +=
+                k.block<6, 6>(static_cast<Eigen::Index>(6 * i), static_cast<Eigen::Index>(6 * j));
       }
       Eigen::VectorXd field(48);
       for (size_t node = 0; node < 8; ++node) {
@@ -246,7 +251,8 @@ TEST(ShellElement, RigidMotionsAloneAreFree) {
     }
     const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(stiffness);
     int free = 0;
-    for (Eigen::Index i = 0; i < size; ++i) free += eigen.eigenvalues()(i) < 1e-9 * eigen.eigenvalues()(size - 1) ? 1 : 0;
+    for (Eigen::Index i = 0; i < size; ++i)
+      free += eigen.eigenvalues()(i) < 1e-9 * eigen.eigenvalues()(size - 1) ? 1 : 0;
     EXPECT_EQ(free, 6);
     EXPECT_GT(eigen.eigenvalues()(0), -1e-9 * eigen.eigenvalues()(size - 1));
   }
@@ -270,7 +276,8 @@ PlateMesh MeshRectangle(double length, double width, std::int32_t nx, std::int32
     for (std::int32_t i = 0; i < nx; ++i) {
       const std::vector<std::int32_t> quad = {plate.NodeAt(i, j), plate.NodeAt(i + 1, j), plate.NodeAt(i + 1, j + 1),
                                               plate.NodeAt(i, j + 1)};
-      if (!triangles) plate.shells.push_back({quad, thickness, 0});
+      if (!triangles)
+        plate.shells.push_back({quad, thickness, 0});
       else
         for (const auto& t : Triangles({quad})) plate.shells.push_back({t, thickness, 0});
     }
@@ -314,9 +321,9 @@ TEST(ShellElement, ACantileverPlateBendsAsABeamInAndOutOfItsPlane) {
       loads[0].push_back({plate.NodeAt(k.nx, j), {0, share, 0, 0, 0, 0}});
       loads[1].push_back({plate.NodeAt(k.nx, j), {0, 0, share, 0, 0, 0}});
     }
-    const std::vector<FrameSolution> solutions =
-        SolveFrameCases(plate.mesh, OneMaterial(poisson), loads, plate.shells);
-    const double inPlane = thickness * depth * depth * depth / 12, outOfPlane = depth * thickness * thickness * thickness / 12;
+    const std::vector<FrameSolution> solutions = SolveFrameCases(plate.mesh, OneMaterial(poisson), loads, plate.shells);
+    const double inPlane = thickness * depth * depth * depth / 12,
+                 outOfPlane = depth * thickness * thickness * thickness / 12;
     const double shear = force * length / (kShearCorrection * shearModulus * area);
     const double expected[] = {force * length * length * length / (3 * kModulus * inPlane) + shear,
                                force * length * length * length / (3 * kModulus * outOfPlane) + shear};
@@ -398,8 +405,8 @@ TEST(ShellElement, ASimplySupportedSquarePlateSinksAsNaviersSeriesGives) {
     const FrameSolution solution = SolveFrame(plate.mesh, OneMaterial(), loads, plate.shells);
     ASSERT_TRUE(solution.solved);
     const double middle = -solution.displacements[static_cast<size_t>(plate.NodeAt(last / 2, last / 2))][2];
-    std::cout << k.what << ": middle " << middle << " m, Navier " << expected << " m, "
-              << 100 * (middle / expected - 1) << " %\n";
+    std::cout << k.what << ": middle " << middle << " m, Navier " << expected << " m, " << 100 * (middle / expected - 1)
+              << " %\n";
     EXPECT_NEAR(middle, expected, k.tolerance * expected);
     ExpectBalanced(plate.mesh, solution, loads, side);
   }
