@@ -146,6 +146,55 @@ TEST(MeshSolve, PinnedEndsCarryNoMomentAndTheirTiesCarryTheRest) {
   }
 }
 
+// Two 6 m spans pinned (M3 released) on both sides of a joint held fixed,
+// held down at their far ends; 10 kN down at the middle of the first. The
+// released ends share the held joint's freedoms through their ties, so the
+// held joint takes half the load and, the ends being pinned, no moment
+// about the axis they turn about; the far support the other half. A torque
+// about the first span, free to twist at its far end, goes to the held
+// joint whole.
+// Turned in plan, the ties about the skewed axes are equations on a held
+// node, and the reaction comes back through them.
+TEST(MeshSolve, EndsPinnedAtAHeldJointPassItAllButTheirMoment) {
+  for (const double degrees : {0.0, 30.0}) {
+    SCOPED_TRACE(degrees);
+    const double c = std::cos(degrees * std::numbers::pi / 180), s = std::sin(degrees * std::numbers::pi / 180);
+    SmallFrame frame;
+    const std::int32_t near = frame.AddJoint(-6 * c, -6 * s, 0), held = frame.AddJoint(0, 0, 0);
+    const std::int32_t far = frame.AddJoint(6 * c, 6 * s, 0);
+    frame.Add(near, held, {}, kMomentM3);
+    frame.Add(held, far, kMomentM3);
+    frame.Hold(held, kFixed);
+    frame.Hold(near, {true, true, true, false, false, false});
+    frame.Hold(far, {false, false, true, false, false, false});
+    MeshOptions options;
+    options.beamDivisions = 2;
+    const AnalysisMesh mesh = BuildAnalysisMesh(frame.building, options);
+    ASSERT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
+    EXPECT_EQ(mesh.equations.empty(), degrees == 0);
+    const double force = 10, span = 6;
+    const double torque = 3;  // about the first span's axis
+    const std::vector<NodeLoad> loads = {{NodeAt(mesh, -3 * c, -3 * s, 0), {0, 0, -force, torque * c, torque * s, 0}}};
+    const FrameSolution solution = SolveFrame(mesh, frame.building, loads);
+    ASSERT_TRUE(solution.solved);
+    const std::int32_t heldNode = NodeAt(mesh, 0, 0, 0);
+    const std::array<double, 6>& atHeld = solution.reactions[static_cast<size_t>(heldNode)];
+    EXPECT_NEAR(atHeld[2], force / 2, 1e-9 * force);
+    // No moment about the spans' local 3 axis (horizontal, square to them);
+    // all the torque, through the tie about local 1.
+    EXPECT_NEAR(-s * atHeld[3] + c * atHeld[4], 0, 1e-9 * force * span);
+    EXPECT_NEAR(c * atHeld[3] + s * atHeld[4], -torque, 1e-9 * torque);
+    EXPECT_NEAR(solution.reactions[static_cast<size_t>(NodeAt(mesh, -6 * c, -6 * s, 0))][2], force / 2, 1e-9 * force);
+    EXPECT_NEAR(solution.reactions[static_cast<size_t>(NodeAt(mesh, 6 * c, 6 * s, 0))][2], 0, 1e-9 * force);
+    // The released ends' own nodes carry no reaction: it stands at the joint's.
+    for (size_t n = 0; n < mesh.nodes.size(); ++n) {
+      if (mesh.nodes[n].kind != analysis::NodeKind::kReleasedEnd) continue;
+      for (size_t f = 0; f < 6; ++f) EXPECT_EQ(solution.reactions[n][f], 0) << "end node " << n << " freedom " << f;
+    }
+    ExpectEquilibrium(mesh, solution, loads, span);
+  }
+}
+
 // A cantilever of two members pinned to each other at 3 m is a mechanism:
 // the solve finds it singular and says where, and without the release it
 // solves.
