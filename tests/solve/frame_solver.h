@@ -52,8 +52,11 @@ struct NodeFreedom {
 struct FrameSolution {
   // False when the constrained stiffness is singular: a mechanism.
   bool solved = false;
-  // Where the mechanism is: the freedoms whose pivot vanished, each named
-  // by one node freedom that carries it (the first node of a coupled set).
+  // Where the mechanism is: the freedoms with no stiffness at all or, if
+  // none, those whose pivot vanished, each named by one node freedom that
+  // carries it (the first node of a coupled set). A pivot's freedom is one
+  // of those that move together in its motion. Once the freedoms with no
+  // stiffness are held, a second solve may find pivots that vanish too.
   std::vector<NodeFreedom> mechanism;
   // The freedoms left to solve for, after the constraints took theirs.
   std::int64_t unknowns = 0;
@@ -70,10 +73,10 @@ struct FrameSolution {
 
 // One solution per list of loads, from one factorisation. Throws
 // std::invalid_argument for a shell element of a count of nodes other than
-// 3 or 4, a beam or shell without its section or material, a beam whose
-// section the current stream cannot write, and an
-// equation whose first term is coupled, held or named by another equation
-// in a cycle.
+// 3 or 4 or with no area, a beam or shell without its section or material,
+// a beam whose section the current stream cannot write, and an equation
+// whose first term is coupled, held, 0 or removed by another equation too,
+// or equations that remove each other's freedoms in a cycle.
 std::vector<FrameSolution> SolveFrameCases(const analysis::AnalysisMesh& mesh, const Building& building,
                                            const std::vector<std::vector<NodeLoad>>& cases,
                                            const std::vector<ShellElement>& shells = {});
