@@ -1,7 +1,16 @@
 #include "tests/solve/frame_solver.h"
 
 #include <Eigen/Dense>
+#include <Eigen/Sparse>
+#include <Eigen/SparseCholesky>
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "tests/solve/shell_element.h"
+#include "writer/current/sections.h"
 
 namespace corvane::testing {
 namespace {
@@ -41,124 +50,381 @@ Eigen::Matrix<double, 12, 12> LocalStiffness(double length, double e, double g, 
 
 Eigen::Vector3d AsEigen(const analysis::Vector3& v) { return {v.x, v.y, v.z}; }
 
-// Area, inertia for a load along local 2 (about the element's y) and along
-// local 3 (about z), and torsion constant: of rectangles, pipes and I
-// shapes (thin-walled torsion) as they are; of any other shape, the solid
-// rectangle of its outline (a circle's square), which is stiffness enough
-// for the rank and the equilibrium of a solve, not for its figures.
+// Area, inertia for a load along local 2 (about the element's y, the
+// depth along z) and along local 3 (about z), and torsion constant, of the
+// section the current stream writes for it (writer/current/sections.h).
 struct SectionProperties {
   double area = 0, iyy = 0, izz = 0, torsion = 0;
 };
-SectionProperties Solid(double b, double d) {
-  return {b * d, b * d * d * d / 12, d * b * b * b / 12, (b * d * d * d + d * b * b * b) / 12};
-}
-SectionProperties PropertiesOf(const FrameSection& s) {
-  const double d = s.depth, b = s.width, tw = s.webThickness, tf = s.flangeThickness;
-  constexpr double kPi = 3.14159265358979323846;
-  switch (s.shape) {
-    case SectionShape::kRectangular:
-      return Solid(b, d);
-    case SectionShape::kPipe: {
-      const double inner = d - 2 * tf;
-      const double i = kPi / 64 * (d * d * d * d - inner * inner * inner * inner);
-      return {kPi / 4 * (d * d - inner * inner), i, i, 2 * i};
-    }
-    case SectionShape::kIWide: {
-      const double web = d - 2 * tf;
-      return {2 * b * tf + web * tw, (b * d * d * d - (b - tw) * web * web * web) / 12,
-              (2 * tf * b * b * b + web * tw * tw * tw) / 12, (2 * b * tf * tf * tf + (d - tf) * tw * tw * tw) / 3};
-    }
-    case SectionShape::kCircle:
-      return Solid(d, d);
-    default:
-      return Solid(b, d);
+
+// A plate of a shape: its centre (y across, z along the depth) and its
+// size along y and z.
+struct Plate {
+  double y = 0, z = 0, width = 0, height = 0;
+};
+// Plates welded into one section: inertia about the section's centroid,
+// torsion of open thin plates, b t^3 / 3 each.
+SectionProperties OfPlates(std::initializer_list<Plate> plates) {
+  SectionProperties p;
+  double firstY = 0, firstZ = 0;
+  for (const Plate& q : plates) {
+    const double a = q.width * q.height;
+    p.area += a;
+    firstY += a * q.y;
+    firstZ += a * q.z;
   }
+  const double cy = firstY / p.area, cz = firstZ / p.area;
+  for (const Plate& q : plates) {
+    const double a = q.width * q.height;
+    p.iyy += q.width * q.height * q.height * q.height / 12 + a * (q.z - cz) * (q.z - cz);
+    p.izz += q.height * q.width * q.width * q.width / 12 + a * (q.y - cy) * (q.y - cy);
+    const double longer = std::max(q.width, q.height), shorter = std::min(q.width, q.height);
+    p.torsion += longer * shorter * shorter * shorter / 3;
+  }
+  return p;
 }
+
+SectionProperties PropertiesOf(const FrameSection& section) {
+  const std::optional<current::BeamSection> written = current::BeamSectionOf(section);
+  if (!written) throw std::invalid_argument("a beam whose section has no properties: " + section.name);
+  const std::vector<double>& w = written->data;
+  const std::string_view subtype = written->subtype;
+  constexpr double kPi = 3.14159265358979323846;
+  if (subtype == "RECT") {
+    const double b = w[0], d = w[1], shorter = std::min(b, d), longer = std::max(b, d);
+    // A solid rectangle's torsion constant, within 4 % for any proportions.
+    const double ratio = shorter / longer;
+    const double torsion = longer * shorter * shorter * shorter * (1.0 / 3 - 0.21 * ratio * (1 - std::pow(ratio, 4) / 12));
+    return {b * d, b * d * d * d / 12, d * b * b * b / 12, torsion};
+  }
+  if (subtype == "CSOLID") {
+    const double r = w[0], i = kPi * r * r * r * r / 4;
+    return {kPi * r * r, i, i, 2 * i};
+  }
+  if (subtype == "CTUBE") {
+    const double ri = w[0], ro = w[1], i = kPi / 4 * (ro * ro * ro * ro - ri * ri * ri * ri);
+    return {kPi * (ro * ro - ri * ri), i, i, 2 * i};
+  }
+  if (subtype == "ASEC") return {w[0], w[1], w[3], w[5]};
+  if (subtype == "I" || subtype == "CHAN") {
+    // Flanges W1 x t1 (bottom) and W2 x t2 (top), web t3 over depth W3; a
+    // channel's flanges stand out from its web to one side.
+    const double bottom = w[0], top = w[1], d = w[2], t1 = w[3], t2 = w[4], web = w[5];
+    const bool channel = subtype == "CHAN";
+    const double webY = channel ? web / 2 : 0;
+    return OfPlates({{channel ? bottom / 2 : 0, t1 / 2, bottom, t1},
+                     {channel ? top / 2 : 0, d - t2 / 2, top, t2},
+                     {webY, t1 + (d - t1 - t2) / 2, web, d - t1 - t2}});
+  }
+  if (subtype == "HREC") {
+    // Outer W1 x W2, side walls t1 and t2, bottom and top t3 and t4;
+    // torsion of the closed cell by Bredt's formula.
+    const double b = w[0], d = w[1], left = w[2], right = w[3], bottom = w[4], top = w[5];
+    SectionProperties p = OfPlates({{left / 2, d / 2, left, d},
+                                    {b - right / 2, d / 2, right, d},
+                                    {b / 2, bottom / 2, b - left - right, bottom},
+                                    {b / 2, d - top / 2, b - left - right, top}});
+    const double midWidth = b - (left + right) / 2, midDepth = d - (bottom + top) / 2;
+    const double enclosed = midWidth * midDepth;
+    p.torsion = 4 * enclosed * enclosed / (midDepth / left + midDepth / right + midWidth / bottom + midWidth / top);
+    return p;
+  }
+  if (subtype == "T") {
+    // Flange W1 x t1 on top of a stem t2 over the depth W2.
+    const double b = w[0], d = w[1], tf = w[2], tw = w[3];
+    return OfPlates({{0, d - tf / 2, b, tf}, {0, (d - tf) / 2, tw, d - tf}});
+  }
+  if (subtype == "L") {
+    // A leg W1 x t1 along y, and one t2 thick up the depth W2.
+    const double b = w[0], d = w[1], t1 = w[2], t2 = w[3];
+    return OfPlates({{b / 2, t1 / 2, b, t1}, {t2 / 2, t1 + (d - t1) / 2, t2, d - t1}});
+  }
+  throw std::invalid_argument("a beam section of a subtype the solve does not know: " + std::string(subtype));
+}
+
+// An element's stiffness in global axes over its freedoms.
+struct Element {
+  std::vector<Index> dofs;
+  MatrixXd stiffness;
+};
+
+Element BeamElement(const analysis::AnalysisMesh& mesh, const Building& building, const analysis::Beam& beam) {
+  if (beam.section < 0 || static_cast<size_t>(beam.section) >= building.frameSections.size() || beam.material < 0 ||
+      static_cast<size_t>(beam.material) >= building.materials.size())
+    throw std::invalid_argument("a beam without its section or material");
+  const FrameSection& section = building.frameSections[static_cast<size_t>(beam.section)];
+  const Material& material = building.materials[static_cast<size_t>(beam.material)];
+  const Point3& a = mesh.nodes[static_cast<size_t>(beam.nodes[0])].position;
+  const Point3& b = mesh.nodes[static_cast<size_t>(beam.nodes[1])].position;
+  const double length = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+  const SectionProperties p = PropertiesOf(section);
+  const double e = material.elasticModulus, g = e / (2 * (1 + material.poissonRatio));
+  const auto local = LocalStiffness(length, e, g, p.area, p.iyy, p.izz, p.torsion);
+  Eigen::Matrix3d r;
+  const Eigen::Vector3d x = AsEigen(beam.axes.axis1), z = AsEigen(beam.axes.axis2);
+  r.row(0) = x;
+  r.row(1) = z.cross(x);
+  r.row(2) = z;
+  Eigen::Matrix<double, 12, 12> t = Eigen::Matrix<double, 12, 12>::Zero();
+  for (int block = 0; block < 4; ++block) t.block<3, 3>(3 * block, 3 * block) = r;
+  Element element;
+  element.stiffness = t.transpose() * local * t;
+  for (const std::int32_t node : beam.nodes)
+    for (std::int32_t f = 0; f < 6; ++f) element.dofs.push_back(Dof(node, f));
+  return element;
+}
+
+Element MakeShellElement(const analysis::AnalysisMesh& mesh, const Building& building, const ShellElement& shell) {
+  if (shell.material < 0 || static_cast<size_t>(shell.material) >= building.materials.size())
+    throw std::invalid_argument("a shell without its material");
+  const Material& material = building.materials[static_cast<size_t>(shell.material)];
+  std::vector<Eigen::Vector3d> corners;
+  Element element;
+  for (const std::int32_t node : shell.nodes) {
+    if (node < 0 || static_cast<size_t>(node) >= mesh.nodes.size())
+      throw std::invalid_argument("a shell refers to a node not in the mesh");
+    const Point3& p = mesh.nodes[static_cast<size_t>(node)].position;
+    corners.emplace_back(p.x, p.y, p.z);
+    for (std::int32_t f = 0; f < 6; ++f) element.dofs.push_back(Dof(node, f));
+  }
+  element.stiffness = ShellStiffness(corners, shell.thickness, material.elasticModulus, material.poissonRatio);
+  return element;
+}
+
+// A freedom of the reduced system and its weight in a node freedom.
+struct Term {
+  Index column = 0;
+  double coefficient = 0;
+};
+
+// How the mesh's node freedoms (node * 6 + freedom) stand for the columns
+// of the reduced system: free columns first (0 to freeCount - 1), then one
+// column for each held freedom, whose displacement is 0 and whose
+// generalised force is the support's reaction.
+class Reduction {
+ public:
+  explicit Reduction(const analysis::AnalysisMesh& mesh) : parent_(mesh.nodes.size() * 6) {
+    const size_t count = parent_.size();
+    for (size_t d = 0; d < count; ++d) parent_[d] = static_cast<Index>(d);
+    std::vector<bool> coupled(count, false);
+    for (const analysis::CoupledSet& set : mesh.couplings) {
+      if (set.nodes.empty()) continue;
+      const Index first = Dof(set.nodes[0], set.freedom);
+      coupled[static_cast<size_t>(first)] = true;
+      for (size_t m = 1; m < set.nodes.size(); ++m) {
+        const Index other = Dof(set.nodes[m], set.freedom);
+        coupled[static_cast<size_t>(other)] = true;
+        const Index a = Find(first), b = Find(other);
+        if (a != b) parent_[static_cast<size_t>(b)] = a;
+      }
+    }
+    std::vector<bool> held(count, false);
+    for (const analysis::NodeSupport& s : mesh.supports)
+      for (std::int32_t f = 0; f < 6; ++f)
+        if (s.held[static_cast<size_t>(f)]) held[static_cast<size_t>(Find(Dof(s.node, f)))] = true;
+    eliminated_.resize(count);
+    std::vector<bool> isEliminated(count, false);
+    for (const analysis::ConstraintEquation& equation : mesh.equations) {
+      if (equation.terms.empty()) continue;
+      const analysis::EquationTerm& first = equation.terms.front();
+      const auto d = static_cast<size_t>(Dof(first.node, first.freedom));
+      if (coupled[d] || held[d] || isEliminated[d] || first.coefficient == 0)
+        throw std::invalid_argument("an equation's first term is coupled, held, removed twice or 0");
+      isEliminated[d] = true;
+      for (size_t k = 1; k < equation.terms.size(); ++k) {
+        const analysis::EquationTerm& term = equation.terms[k];
+        eliminated_[d].push_back({Dof(term.node, term.freedom), -term.coefficient / first.coefficient});
+      }
+    }
+    column_.assign(count, -1);
+    std::vector<Index> heldRoots;
+    for (size_t d = 0; d < count; ++d) {
+      if (Find(static_cast<Index>(d)) != static_cast<Index>(d) || isEliminated[d]) continue;
+      if (held[d]) heldRoots.push_back(static_cast<Index>(d));
+      else {
+        column_[d] = freeCount_++;
+        columnDof_.push_back(static_cast<Index>(d));
+      }
+    }
+    for (const Index d : heldRoots) {
+      column_[static_cast<size_t>(d)] = static_cast<Index>(columnDof_.size());
+      columnDof_.push_back(d);
+    }
+    expansion_.resize(count);
+    for (size_t d = 0; d < count; ++d) expansion_[d] = Expand(static_cast<Index>(d), isEliminated, 0);
+  }
+
+  Index freeCount() const { return freeCount_; }
+  Index columnCount() const { return static_cast<Index>(columnDof_.size()); }
+  // The node freedom a column stands at: the first node of its coupled set.
+  Index DofOf(Index column) const { return columnDof_[static_cast<size_t>(column)]; }
+  const std::vector<Term>& Of(Index dof) const { return expansion_[static_cast<size_t>(dof)]; }
+
+ private:
+  Index Find(Index d) {
+    Index root = d;
+    while (parent_[static_cast<size_t>(root)] != root) root = parent_[static_cast<size_t>(root)];
+    while (parent_[static_cast<size_t>(d)] != root) {
+      const Index next = parent_[static_cast<size_t>(d)];
+      parent_[static_cast<size_t>(d)] = root;
+      d = next;
+    }
+    return root;
+  }
+
+  std::vector<Term> Expand(Index d, const std::vector<bool>& isEliminated, int depth) {
+    if (depth > 32) throw std::invalid_argument("equations that remove each other's freedoms in a cycle");
+    if (!isEliminated[static_cast<size_t>(d)]) return {{column_[static_cast<size_t>(Find(d))], 1.0}};
+    std::vector<Term> terms;
+    for (const auto& [other, coefficient] : eliminated_[static_cast<size_t>(d)])
+      for (const Term& t : Expand(other, isEliminated, depth + 1))
+        terms.push_back({t.column, coefficient * t.coefficient});
+    return terms;
+  }
+
+  std::vector<Index> parent_;
+  std::vector<std::vector<std::pair<Index, double>>> eliminated_;
+  std::vector<Index> column_;
+  std::vector<Index> columnDof_;
+  std::vector<std::vector<Term>> expansion_;
+  Index freeCount_ = 0;
+};
+
+NodeFreedom NodeFreedomOf(Index dof) {
+  return {static_cast<std::int32_t>(dof / 6), static_cast<std::int32_t>(dof % 6)};
+}
+
+// A pivot this small beside its diagonal is no stiffness: what is left of
+// a freedom once the others are solved for is rounding. Sound meshes of
+// the real files keep above 1e-8.
+constexpr double kVanishingPivot = 1e-11;
 
 }  // namespace
 
-FrameSolution SolveFrame(const analysis::AnalysisMesh& mesh, const Building& building,
-                         const std::vector<NodeLoad>& loads) {
-  const Index n = static_cast<Index>(mesh.nodes.size()) * 6;
-  MatrixXd k = MatrixXd::Zero(n, n);
-  for (const analysis::Beam& beam : mesh.beams) {
-    const FrameSection& section = building.frameSections[static_cast<size_t>(beam.section)];
-    const Material& material = building.materials[static_cast<size_t>(beam.material)];
-    const Point3& a = mesh.nodes[static_cast<size_t>(beam.nodes[0])].position;
-    const Point3& b = mesh.nodes[static_cast<size_t>(beam.nodes[1])].position;
-    const double length = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
-    const SectionProperties p = PropertiesOf(section);
-    const double e = material.elasticModulus, g = e / (2 * (1 + material.poissonRatio));
-    const auto local = LocalStiffness(length, e, g, p.area, p.iyy, p.izz, p.torsion);
-    Eigen::Matrix3d r;
-    const Eigen::Vector3d x = AsEigen(beam.axes.axis1), z = AsEigen(beam.axes.axis2);
-    r.row(0) = x;
-    r.row(1) = z.cross(x);
-    r.row(2) = z;
-    Eigen::Matrix<double, 12, 12> t = Eigen::Matrix<double, 12, 12>::Zero();
-    for (int block = 0; block < 4; ++block) t.block<3, 3>(3 * block, 3 * block) = r;
-    const Eigen::Matrix<double, 12, 12> global = t.transpose() * local * t;
-    for (int i = 0; i < 12; ++i)
-      for (int j = 0; j < 12; ++j)
-        k(Dof(beam.nodes[static_cast<size_t>(i / 6)], i % 6), Dof(beam.nodes[static_cast<size_t>(j / 6)], j % 6)) +=
-            global(i, j);
-  }
-  for (const analysis::Spring& s : mesh.springs) k(Dof(s.node, s.freedom), Dof(s.node, s.freedom)) += s.stiffness;
+std::vector<FrameSolution> SolveFrameCases(const analysis::AnalysisMesh& mesh, const Building& building,
+                                           const std::vector<std::vector<NodeLoad>>& cases,
+                                           const std::vector<ShellElement>& shells) {
+  std::vector<Element> elements;
+  elements.reserve(mesh.beams.size() + shells.size());
+  for (const analysis::Beam& beam : mesh.beams) elements.push_back(BeamElement(mesh, building, beam));
+  for (const ShellElement& shell : shells) elements.push_back(MakeShellElement(mesh, building, shell));
+  const Reduction reduction(mesh);
+  const Index free = reduction.freeCount();
 
-  // Constraint rows, scaled to the stiffness so that the solve's pivots
-  // are of one size.
-  const double scale = k.diagonal().cwiseAbs().maxCoeff() > 0 ? k.diagonal().cwiseAbs().maxCoeff() : 1.0;
-  std::vector<VectorXd> rows;
-  std::vector<bool> bySupport;
-  const auto row = [&](std::initializer_list<std::pair<Index, double>> terms, bool support) {
-    VectorXd c = VectorXd::Zero(n);
-    for (const auto& [dof, coefficient] : terms) c(dof) += coefficient * scale;
-    rows.push_back(c);
-    bySupport.push_back(support);
+  // K of the free columns: T' K T, element by element.
+  std::vector<Eigen::Triplet<double>> triplets;
+  const auto add = [&](const std::vector<Index>& dofs, const MatrixXd& k) {
+    for (size_t i = 0; i < dofs.size(); ++i)
+      for (size_t j = 0; j < dofs.size(); ++j) {
+        const double value = k(static_cast<Index>(i), static_cast<Index>(j));
+        if (value == 0) continue;
+        for (const Term& a : reduction.Of(dofs[i])) {
+          if (a.column >= free) continue;
+          for (const Term& b : reduction.Of(dofs[j]))
+            if (b.column < free) triplets.emplace_back(a.column, b.column, a.coefficient * b.coefficient * value);
+        }
+      }
   };
-  for (const analysis::NodeSupport& s : mesh.supports)
-    for (std::int32_t f = 0; f < 6; ++f)
-      if (s.held[static_cast<size_t>(f)]) row({{Dof(s.node, f), 1.0}}, true);
-  for (const analysis::CoupledSet& set : mesh.couplings)
-    for (size_t m = 1; m < set.nodes.size(); ++m)
-      row({{Dof(set.nodes[0], set.freedom), 1.0}, {Dof(set.nodes[m], set.freedom), -1.0}}, false);
-  for (const analysis::ConstraintEquation& equation : mesh.equations) {
-    VectorXd c = VectorXd::Zero(n);
-    for (const analysis::EquationTerm& term : equation.terms) c(Dof(term.node, term.freedom)) += term.coefficient * scale;
-    rows.push_back(c);
-    bySupport.push_back(false);
-  }
-  const auto m = static_cast<Index>(rows.size());
-  MatrixXd system = MatrixXd::Zero(n + m, n + m);
-  system.topLeftCorner(n, n) = k;
-  for (Index i = 0; i < m; ++i) {
-    system.block(n + i, 0, 1, n) = rows[static_cast<size_t>(i)].transpose();
-    system.block(0, n + i, n, 1) = rows[static_cast<size_t>(i)];
-  }
-  VectorXd rhs = VectorXd::Zero(n + m);
-  for (const NodeLoad& load : loads)
-    for (std::int32_t f = 0; f < 6; ++f) rhs(Dof(load.node, f)) += load.forces[static_cast<size_t>(f)];
-
-  FrameSolution solution;
-  const Eigen::FullPivLU<MatrixXd> lu(system);
-  solution.solved = lu.rank() == n + m;
-  if (!solution.solved) return solution;
-  const VectorXd result = lu.solve(rhs);
-  // K u + C' lambda = f: the constraints put -C' lambda on the nodes; the
-  // supports' rows and the springs are the reactions.
-  VectorXd reactions = VectorXd::Zero(n);
-  for (Index i = 0; i < m; ++i)
-    if (bySupport[static_cast<size_t>(i)]) reactions -= rows[static_cast<size_t>(i)] * result(n + i);
+  for (const Element& element : elements) add(element.dofs, element.stiffness);
   for (const analysis::Spring& s : mesh.springs)
-    reactions(Dof(s.node, s.freedom)) -= s.stiffness * result(Dof(s.node, s.freedom));
-  solution.displacements.resize(mesh.nodes.size());
-  solution.reactions.resize(mesh.nodes.size());
-  for (size_t node = 0; node < mesh.nodes.size(); ++node)
-    for (std::int32_t f = 0; f < 6; ++f) {
-      solution.displacements[node][static_cast<size_t>(f)] = result(Dof(static_cast<std::int32_t>(node), f));
-      solution.reactions[node][static_cast<size_t>(f)] = reactions(Dof(static_cast<std::int32_t>(node), f));
+    add({Dof(s.node, s.freedom)}, MatrixXd::Constant(1, 1, s.stiffness));
+  Eigen::SparseMatrix<double> k(free, free);
+  k.setFromTriplets(triplets.begin(), triplets.end());
+  triplets = {};
+
+  std::vector<FrameSolution> solutions(cases.size());
+  for (FrameSolution& s : solutions) s.unknowns = free;
+  const auto fail = [&](const std::vector<NodeFreedom>& where) {
+    for (FrameSolution& s : solutions) s.mechanism = where;
+    return solutions;
+  };
+  // A freedom nothing stiffens: its diagonal is 0.
+  const VectorXd diagonal = k.diagonal();
+  std::vector<NodeFreedom> unstiffened;
+  for (Index c = 0; c < free; ++c)
+    if (!(diagonal(c) > 0)) unstiffened.push_back(NodeFreedomOf(reduction.DofOf(c)));
+  if (!unstiffened.empty()) return fail(unstiffened);
+  // Scaled to a unit diagonal, so that each pivot is what is left of its
+  // freedom's own stiffness once the others are solved for.
+  VectorXd scale(free);
+  for (Index c = 0; c < free; ++c) scale(c) = 1 / std::sqrt(diagonal(c));
+  k = scale.asDiagonal() * k * scale.asDiagonal();
+  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> factor(k);
+  if (factor.info() != Eigen::Success) {
+    // A pivot exactly 0: shifted a little, the factorisation goes through
+    // and shows where.
+    factor.setShift(kVanishingPivot / 10);
+    factor.compute(k);
+  }
+  // The pivots, in the columns' own order.
+  const VectorXd pivots = factor.vectorD();
+  const Eigen::VectorXi& order = factor.permutationP().indices();
+  std::vector<NodeFreedom> mechanism;
+  double smallest = 1;
+  for (Index c = 0; c < free; ++c) {
+    const double pivot = pivots(order(c));
+    if (!(pivot > kVanishingPivot)) mechanism.push_back(NodeFreedomOf(reduction.DofOf(c)));
+    else smallest = std::min(smallest, pivot);
+  }
+  for (FrameSolution& s : solutions) s.smallestPivot = smallest;
+  if (!mechanism.empty() || factor.info() != Eigen::Success) return fail(mechanism);
+
+  const size_t dofCount = mesh.nodes.size() * 6;
+  for (size_t c = 0; c < cases.size(); ++c) {
+    VectorXd applied = VectorXd::Zero(static_cast<Index>(dofCount));
+    for (const NodeLoad& load : cases[c])
+      for (std::int32_t f = 0; f < 6; ++f) applied(Dof(load.node, f)) += load.forces[static_cast<size_t>(f)];
+    VectorXd f = VectorXd::Zero(free);
+    for (Index d = 0; d < static_cast<Index>(dofCount); ++d)
+      if (applied(d) != 0)
+        for (const Term& t : reduction.Of(d))
+          if (t.column < free) f(t.column) += t.coefficient * applied(d);
+    const VectorXd q = scale.asDiagonal() * factor.solve(scale.asDiagonal() * f);
+    if (factor.info() != Eigen::Success) return fail({});
+    VectorXd u = VectorXd::Zero(static_cast<Index>(dofCount));
+    for (Index d = 0; d < static_cast<Index>(dofCount); ++d)
+      for (const Term& t : reduction.Of(d))
+        if (t.column < free) u(d) += t.coefficient * q(t.column);
+    // K u - f at every node freedom; its weight on each held column is
+    // that support's reaction. The springs' own forces are theirs.
+    VectorXd residual = -applied;
+    for (const Element& element : elements) {
+      VectorXd local(static_cast<Index>(element.dofs.size()));
+      for (size_t i = 0; i < element.dofs.size(); ++i) local(static_cast<Index>(i)) = u(element.dofs[i]);
+      const VectorXd forces = element.stiffness * local;
+      for (size_t i = 0; i < element.dofs.size(); ++i) residual(element.dofs[i]) += forces(static_cast<Index>(i));
     }
-  return solution;
+    VectorXd reactions = VectorXd::Zero(static_cast<Index>(dofCount));
+    for (const analysis::Spring& s : mesh.springs) {
+      const Index d = Dof(s.node, s.freedom);
+      residual(d) += s.stiffness * u(d);
+      reactions(d) -= s.stiffness * u(d);
+    }
+    for (Index d = 0; d < static_cast<Index>(dofCount); ++d)
+      if (residual(d) != 0)
+        for (const Term& t : reduction.Of(d))
+          if (t.column >= free) reactions(reduction.DofOf(t.column)) += t.coefficient * residual(d);
+    FrameSolution& solution = solutions[c];
+    solution.solved = true;
+    solution.displacements.resize(mesh.nodes.size());
+    solution.reactions.resize(mesh.nodes.size());
+    for (size_t node = 0; node < mesh.nodes.size(); ++node)
+      for (std::int32_t fr = 0; fr < 6; ++fr) {
+        solution.displacements[node][static_cast<size_t>(fr)] = u(Dof(static_cast<std::int32_t>(node), fr));
+        solution.reactions[node][static_cast<size_t>(fr)] = reactions(Dof(static_cast<std::int32_t>(node), fr));
+      }
+  }
+  return solutions;
+}
+
+FrameSolution SolveFrame(const analysis::AnalysisMesh& mesh, const Building& building,
+                         const std::vector<NodeLoad>& loads, const std::vector<ShellElement>& shells) {
+  return SolveFrameCases(mesh, building, {loads}, shells).front();
+}
+
+std::string Describe(const NodeFreedom& freedom) {
+  static const char* const kNames[] = {"UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ"};
+  return "node " + std::to_string(freedom.node + 1) + " " + kNames[static_cast<size_t>(freedom.freedom)];
 }
 
 std::array<double, 6> Resultant(const analysis::AnalysisMesh& mesh,

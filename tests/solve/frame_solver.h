@@ -1,14 +1,24 @@
 #pragma once
-// A linear static solve of an analysis mesh's beams, on the test side only:
-// 3-D Euler-Bernoulli frame elements (12 x 12 stiffness in the element's
-// axes: x along local 1, z along local 2, y = z x x), springs to the
-// ground, and the mesh's supports, coupled sets and equations as
-// constraints (Lagrange multipliers), solved densely with Eigen. Sections
-// are the building's rectangles, pipes and I shapes, the depth along the
-// element's z (local 2); any other shape is the solid rectangle of its
-// outline. Small meshes only: a few hundred freedoms.
+// A linear static solve of an analysis mesh, on the test side only: 3-D
+// Euler-Bernoulli frame elements (12 x 12 stiffness in the element's axes:
+// x along local 1, z along local 2, y = z x x), flat shell elements
+// (tests/solve/shell_element.h), springs to the ground, and the mesh's
+// supports, coupled sets and equations, solved sparsely with Eigen.
+//
+// Constraints are eliminated, not added: a held freedom is dropped, the
+// nodes of a coupled set share the freedom of its first node, and an
+// equation's first term is written as the others'. What is left, scaled to
+// a unit diagonal, is factorised by a sparse LDL' (SimplicialLDLT); a
+// freedom with no stiffness at all, or a pivot that vanishes beside its
+// diagonal, is a mechanism, and the solve names where.
+//
+// A beam's section is the one the current stream writes for it
+// (writer/current/sections.h), the depth along the element's z (local 2);
+// a member whose section has none gets no beam in a mesh meant to solve
+// (MeshOptions::sectionsWithProperties).
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "analysis/mesh.h"
@@ -22,17 +32,60 @@ struct NodeLoad {
   std::array<double, 6> forces{};
 };
 
+// A wall or floor element of three or four nodes (indices into the mesh's
+// nodes, around its edge), its thickness (m) and its material (an index
+// into the building's materials). The analysis mesh has no shells yet; a
+// test makes them.
+struct ShellElement {
+  std::vector<std::int32_t> nodes;
+  double thickness = 0;
+  std::int32_t material = kNone;
+};
+
+// A freedom (0 to 5: UX UY UZ RX RY RZ) of a node.
+struct NodeFreedom {
+  std::int32_t node = kNone;
+  std::int32_t freedom = 0;
+  friend bool operator==(const NodeFreedom&, const NodeFreedom&) = default;
+};
+
 struct FrameSolution {
   // False when the constrained stiffness is singular: a mechanism.
   bool solved = false;
+  // Where the mechanism is: the freedoms with no stiffness at all or, if
+  // none, those whose pivot vanished, each named by one node freedom that
+  // carries it (the first node of a coupled set). A pivot's freedom is one
+  // of those that move together in its motion. Once the freedoms with no
+  // stiffness are held, a second solve may find pivots that vanish too.
+  std::vector<NodeFreedom> mechanism;
+  // The freedoms left to solve for, after the constraints took theirs.
+  std::int64_t unknowns = 0;
+  // The smallest pivot kept, beside its freedom's diagonal: how near the
+  // stiffness is to a mechanism (1 for none).
+  double smallestPivot = 1;
   // Six per node: UX, UY, UZ, RX, RY, RZ.
   std::vector<std::array<double, 6>> displacements;
-  // What the supports and springs put on each node, forces and moments.
+  // What the supports and springs put on each node, forces and moments. A
+  // support's reaction stands at the first node of its freedom's coupled
+  // set (all of whose nodes stand at one joint).
   std::vector<std::array<double, 6>> reactions;
 };
 
+// One solution per list of loads, from one factorisation. Throws
+// std::invalid_argument for a shell element of a count of nodes other than
+// 3 or 4 or with no area, a beam or shell without its section or material,
+// a beam whose section the current stream cannot write, and an equation
+// whose first term is coupled, held, 0 or removed by another equation too,
+// or equations that remove each other's freedoms in a cycle.
+std::vector<FrameSolution> SolveFrameCases(const analysis::AnalysisMesh& mesh, const Building& building,
+                                           const std::vector<std::vector<NodeLoad>>& cases,
+                                           const std::vector<ShellElement>& shells = {});
+
 FrameSolution SolveFrame(const analysis::AnalysisMesh& mesh, const Building& building,
-                         const std::vector<NodeLoad>& loads);
+                         const std::vector<NodeLoad>& loads, const std::vector<ShellElement>& shells = {});
+
+// "node 12 UX": a node freedom as a message names it, the node from 1.
+std::string Describe(const NodeFreedom& freedom);
 
 // The resultant of forces at nodes, force and moment about the origin.
 std::array<double, 6> Resultant(const analysis::AnalysisMesh& mesh,

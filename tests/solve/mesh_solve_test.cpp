@@ -146,8 +146,58 @@ TEST(MeshSolve, PinnedEndsCarryNoMomentAndTheirTiesCarryTheRest) {
   }
 }
 
+// Two 6 m spans pinned (M3 released) on both sides of a joint held fixed,
+// held down at their far ends; 10 kN down at the middle of the first. The
+// released ends share the held joint's freedoms through their ties, so the
+// held joint takes half the load and, the ends being pinned, no moment
+// about the axis they turn about; the far support the other half. A torque
+// about the first span, free to twist at its far end, goes to the held
+// joint whole.
+// Turned in plan, the ties about the skewed axes are equations on a held
+// node, and the reaction comes back through them.
+TEST(MeshSolve, EndsPinnedAtAHeldJointPassItAllButTheirMoment) {
+  for (const double degrees : {0.0, 30.0}) {
+    SCOPED_TRACE(degrees);
+    const double c = std::cos(degrees * std::numbers::pi / 180), s = std::sin(degrees * std::numbers::pi / 180);
+    SmallFrame frame;
+    const std::int32_t near = frame.AddJoint(-6 * c, -6 * s, 0), held = frame.AddJoint(0, 0, 0);
+    const std::int32_t far = frame.AddJoint(6 * c, 6 * s, 0);
+    frame.Add(near, held, {}, kMomentM3);
+    frame.Add(held, far, kMomentM3);
+    frame.Hold(held, kFixed);
+    frame.Hold(near, {true, true, true, false, false, false});
+    frame.Hold(far, {false, false, true, false, false, false});
+    MeshOptions options;
+    options.beamDivisions = 2;
+    const AnalysisMesh mesh = BuildAnalysisMesh(frame.building, options);
+    ASSERT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
+    EXPECT_EQ(mesh.equations.empty(), degrees == 0);
+    const double force = 10, span = 6;
+    const double torque = 3;  // about the first span's axis
+    const std::vector<NodeLoad> loads = {{NodeAt(mesh, -3 * c, -3 * s, 0), {0, 0, -force, torque * c, torque * s, 0}}};
+    const FrameSolution solution = SolveFrame(mesh, frame.building, loads);
+    ASSERT_TRUE(solution.solved);
+    const std::int32_t heldNode = NodeAt(mesh, 0, 0, 0);
+    const std::array<double, 6>& atHeld = solution.reactions[static_cast<size_t>(heldNode)];
+    EXPECT_NEAR(atHeld[2], force / 2, 1e-9 * force);
+    // No moment about the spans' local 3 axis (horizontal, square to them);
+    // all the torque, through the tie about local 1.
+    EXPECT_NEAR(-s * atHeld[3] + c * atHeld[4], 0, 1e-9 * force * span);
+    EXPECT_NEAR(c * atHeld[3] + s * atHeld[4], -torque, 1e-9 * torque);
+    EXPECT_NEAR(solution.reactions[static_cast<size_t>(NodeAt(mesh, -6 * c, -6 * s, 0))][2], force / 2, 1e-9 * force);
+    EXPECT_NEAR(solution.reactions[static_cast<size_t>(NodeAt(mesh, 6 * c, 6 * s, 0))][2], 0, 1e-9 * force);
+    // The released ends' own nodes carry no reaction: it stands at the joint's.
+    for (size_t n = 0; n < mesh.nodes.size(); ++n) {
+      if (mesh.nodes[n].kind != analysis::NodeKind::kReleasedEnd) continue;
+      for (size_t f = 0; f < 6; ++f) EXPECT_EQ(solution.reactions[n][f], 0) << "end node " << n << " freedom " << f;
+    }
+    ExpectEquilibrium(mesh, solution, loads, span);
+  }
+}
+
 // A cantilever of two members pinned to each other at 3 m is a mechanism:
-// the solve finds it singular, and without the release it solves.
+// the solve finds it singular and says where, and without the release it
+// solves.
 TEST(MeshSolve, APinInACantileverIsAMechanism) {
   SmallFrame frame;
   const std::int32_t fixed = frame.AddJoint(0, 0, 0), middle = frame.AddJoint(3, 0, 0), tip = frame.AddJoint(6, 0, 0);
@@ -155,10 +205,75 @@ TEST(MeshSolve, APinInACantileverIsAMechanism) {
   frame.Add(middle, tip, kMomentM3);
   frame.Hold(fixed, kFixed);
   const std::vector<NodeLoad> none;
-  EXPECT_FALSE(SolveFrame(BuildAnalysisMesh(frame.building), frame.building, none).solved);
+  const AnalysisMesh pinned = BuildAnalysisMesh(frame.building);
+  const FrameSolution free = SolveFrame(pinned, frame.building, none);
+  EXPECT_FALSE(free.solved);
+  // Named where it is: the turn about Y (local 3) at the pin.
+  ASSERT_EQ(free.mechanism.size(), 1u);
+  EXPECT_EQ(free.mechanism[0].freedom, 4);
+  const Point3& at = pinned.nodes[static_cast<size_t>(free.mechanism[0].node)].position;
+  EXPECT_EQ(at, (Point3{3, 0, 0}));
   MeshOptions options;
   options.releases = false;
   EXPECT_TRUE(SolveFrame(BuildAnalysisMesh(frame.building, options), frame.building, none).solved);
+}
+
+// A 6 m square floor, 0.2 thick, of 6 x 6 quadrilaterals on four edge beams
+// cut into 1 m pieces, which share the floor's edge nodes, on four 3 m
+// columns fixed at their feet; 5 kPa over it. Shells and beams solve
+// together: each foot takes a quarter of the load, the floor's middle
+// sinks below the beams' middles, and the supports take it all.
+TEST(MeshSolve, AFloorOnItsBeamsSolvesWithThem) {
+  SmallFrame frame;
+  const double side = 6, height = 3, thickness = 0.2, pressure = 5;
+  const std::int32_t cells = 6;
+  std::int32_t top[4], foot[4];
+  const double corners[4][2] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+  for (int c = 0; c < 4; ++c) {
+    foot[c] = frame.AddJoint(corners[c][0], corners[c][1], 0);
+    top[c] = frame.AddJoint(corners[c][0], corners[c][1], height);
+  }
+  for (int c = 0; c < 4; ++c) {
+    frame.Add(foot[c], top[c]);
+    frame.Add(top[c], top[(c + 1) % 4]);
+    frame.Hold(foot[c], kFixed);
+  }
+  MeshOptions options;
+  options.beamDivisions = cells;
+  AnalysisMesh mesh = BuildAnalysisMesh(frame.building, options);
+  ASSERT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
+  // The floor's nodes: those on its edges are the beams'; the rest new.
+  std::vector<std::int32_t> grid;
+  for (std::int32_t j = 0; j <= cells; ++j)
+    for (std::int32_t i = 0; i <= cells; ++i) {
+      const double x = side * i / cells, y = side * j / cells;
+      if (i == 0 || j == 0 || i == cells || j == cells) {
+        grid.push_back(NodeAt(mesh, x, y, height));
+      } else {
+        grid.push_back(static_cast<std::int32_t>(mesh.nodes.size()));
+        mesh.nodes.push_back({{x, y, height}, analysis::NodeKind::kDivision});
+      }
+    }
+  const auto at = [&](std::int32_t i, std::int32_t j) { return grid[static_cast<size_t>(j * (cells + 1) + i)]; };
+  std::vector<ShellElement> floor;
+  std::vector<NodeLoad> loads;
+  const double share = -pressure * (side / cells) * (side / cells) / 4;
+  for (std::int32_t j = 0; j < cells; ++j)
+    for (std::int32_t i = 0; i < cells; ++i) {
+      floor.push_back({{at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}, thickness, 0});
+      for (const std::int32_t node : floor.back().nodes) loads.push_back({node, {0, 0, share, 0, 0, 0}});
+    }
+  const FrameSolution solution = SolveFrame(mesh, frame.building, loads, floor);
+  ASSERT_TRUE(solution.solved);
+  const double total = pressure * side * side;
+  for (int c = 0; c < 4; ++c)
+    EXPECT_NEAR(solution.reactions[static_cast<size_t>(NodeAt(mesh, corners[c][0], corners[c][1], 0))][2], total / 4,
+                1e-9 * total);
+  const double middle = solution.displacements[static_cast<size_t>(at(cells / 2, cells / 2))][2];
+  const double beamMiddle = solution.displacements[static_cast<size_t>(at(cells / 2, 0))][2];
+  EXPECT_LT(beamMiddle, 0);
+  EXPECT_LT(middle, beamMiddle);
+  ExpectEquilibrium(mesh, solution, loads, side);
 }
 
 // The examples' meshes (their beams, columns and braces with the sections

@@ -1,0 +1,195 @@
+// The analysis mesh of each real e2k file (kept beside the clone, in
+// ../shared/real-e2k; skipped without it) solved under a unit force at
+// every node along X, along Y and along Z: it solves, and the supports and
+// springs take every load back, force and moment about the origin.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <map>
+
+#include "analysis/build_mesh.h"
+#include "analysis/check_mesh.h"
+#include "bench/tower.h"
+#include "tests/solve/frame_solver.h"
+#include "tests/test_support.h"
+#include "writer/current/sections.h"
+
+namespace corvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> RealFiles() {
+  const fs::path folder = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k";
+  std::vector<fs::path> files;
+  if (!fs::is_directory(folder)) return files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".e2k") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// What the mesh leaves free before walls and floors are meshed, file by
+// file: the problems CheckMesh reports, the freedoms the solve finds free
+// (held one by one until it solves), and the freedoms held at every node
+// because the file's model is plane (ACTIVEDOF), which the mesh does not
+// hold yet.
+struct KnownFreedom {
+  size_t problems = 0;
+  size_t freeFreedoms = 0;
+  Freedoms inactive{};
+};
+const std::map<std::string, KnownFreedom> kKnownFree = {
+    // 72 beams whose ends stand on walls alone: pieces of two nodes, each
+    // free in its six rigid motions; and 6 beams at the base along Y
+    // between two supports that hold no rotation, which spin about their
+    // own axis.
+    {"etabs9.7.1_kN-m_12story_steel-conc.e2k", {72, 6 * 72 + 6, {}}},
+    // 8 joints where the one member end is released about two or three
+    // axes (19 rotations with no stiffness at all), and two lines of
+    // beams along Y (assigns on lines 9716 to 9718 and 9736 to 9738),
+    // released in torsion and bending at their first end, that swing in X
+    // and Z and spin: 6 freedoms only the factorisation finds.
+    {"etabs20.2.0_kgf-m_large_springs.e2k", {8, 19 + 6, {}}},
+    // ACTIVEDOF "UX UZ RY": a frame in the XZ plane, held out of it at
+    // every node; in its plane, 3 column joints that sway along X.
+    {"etabs2013-13.1.4_lb-in_U6_crlf.e2k", {0, 3, {false, true, false, true, false, true}}},
+    // 25 column lines on pinned supports with nothing framing into them:
+    // each rocks along X and Y and spins about its axis.
+    {"etabs23.1.1_lb-in_tower_1story.e2k", {0, 3 * 25, {}}},
+};
+
+// A node freedom and what made the node: "node 12 ROTY (joint 7, member
+// on line 310)".
+std::string Where(const analysis::AnalysisMesh& mesh, const Building& building, const NodeFreedom& f) {
+  const analysis::Node& node = mesh.nodes[static_cast<size_t>(f.node)];
+  std::string where = Describe(f) + " (joint " + std::to_string(node.joint + 1);
+  if (node.member != kNone)
+    where += ", member on line " + std::to_string(building.members[static_cast<size_t>(node.member)].line);
+  return where + ")";
+}
+
+TEST(RealMeshesSolve, EachSolvesAndItsSupportsTakeAUnitLoadAtEveryNode) {
+  const std::vector<fs::path> files = RealFiles();
+  if (files.empty()) GTEST_SKIP() << "no real e2k files beside the clone";
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    SCOPED_TRACE(name);
+    Session session;
+    ASSERT_EQ(session.Import(ReadFileBytes(file.string())), "");
+    analysis::MeshOptions options;
+    for (const FrameSection& section : session.model().frameSections)
+      options.sectionsWithProperties.push_back(current::BeamSectionOf(section).has_value());
+    analysis::AnalysisMesh mesh = analysis::BuildAnalysisMesh(session.model(), options);
+    const auto known = kKnownFree.find(name);
+    const KnownFreedom expected = known == kKnownFree.end() ? KnownFreedom{} : known->second;
+    const std::vector<std::string> problems = analysis::CheckMesh(mesh);
+    EXPECT_EQ(problems.size(), expected.problems);
+    if (problems.size() != expected.problems)
+      for (const std::string& problem : problems) std::cout << "  " << problem << "\n";
+    if (std::find(expected.inactive.begin(), expected.inactive.end(), true) != expected.inactive.end())
+      for (size_t node = 0; node < mesh.nodes.size(); ++node)
+        mesh.supports.push_back({static_cast<std::int32_t>(node), expected.inactive});
+
+    std::vector<std::vector<NodeLoad>> cases(3);
+    for (size_t direction = 0; direction < 3; ++direction)
+      for (size_t node = 0; node < mesh.nodes.size(); ++node) {
+        NodeLoad load{static_cast<std::int32_t>(node), {}};
+        load.forces[direction] = 1;
+        cases[direction].push_back(load);
+      }
+    std::vector<FrameSolution> solutions = SolveFrameCases(mesh, session.model(), cases);
+    ASSERT_FALSE(solutions.empty());
+    // Each freedom the solve names free is held, and the rest solved again,
+    // until it solves.
+    size_t heldFree = 0;
+    for (int round = 0; round < 4 && !solutions[0].solved; ++round) {
+      for (const NodeFreedom& f : solutions[0].mechanism) {
+        if (heldFree + solutions[0].mechanism.size() != expected.freeFreedoms || expected.freeFreedoms < 10)
+          std::cout << "  free: " << Where(mesh, session.model(), f) << "\n";
+        Freedoms held{};
+        held[static_cast<size_t>(f.freedom)] = true;
+        mesh.supports.push_back({f.node, held});
+      }
+      heldFree += solutions[0].mechanism.size();
+      if (solutions[0].mechanism.empty()) break;
+      solutions = SolveFrameCases(mesh, session.model(), cases);
+    }
+    EXPECT_EQ(heldFree, expected.freeFreedoms);
+    double lever = 0;
+    for (const analysis::Node& node : mesh.nodes)
+      lever = std::max(lever, std::hypot(node.position.x, node.position.y, node.position.z));
+    double worst = 0;
+    for (size_t direction = 0; direction < 3; ++direction) {
+      SCOPED_TRACE(direction);
+      const FrameSolution& solution = solutions[direction];
+      EXPECT_TRUE(solution.solved);
+      if (!solution.solved) continue;
+      std::vector<std::array<double, 6>> applied(mesh.nodes.size());
+      for (const NodeLoad& load : cases[direction]) applied[static_cast<size_t>(load.node)][direction] += 1;
+      const std::array<double, 6> loads = Resultant(mesh, applied), reactions = Resultant(mesh, solution.reactions);
+      const double size = static_cast<double>(mesh.nodes.size());
+      for (size_t f = 0; f < 6; ++f) {
+        const double scale = size * (f < 3 ? 1 : lever);
+        EXPECT_NEAR(loads[f] + reactions[f], 0, 1e-6 * scale) << "resultant " << f;
+        worst = std::max(worst, std::fabs(loads[f] + reactions[f]) / scale);
+      }
+    }
+    std::cout << name << ": " << mesh.nodes.size() << " nodes, " << mesh.beams.size() << " beams, "
+              << solutions[0].unknowns << " unknowns, " << heldFree << " free freedoms held, smallest pivot "
+              << solutions[0].smallestPivot << "; reactions off the loads by " << worst << " of their size\n";
+  }
+}
+
+// A tower the benchmark's generator makes (columns, beams and braces; its
+// walls and floors are not meshed yet), 12 stories on 10 x 10 bays, each
+// member cut in two: as large as the largest real file, every section
+// shape and braces, it solves with nothing free, and its supports take a
+// unit load at every node.
+TEST(RealMeshesSolve, AGeneratedTowerSolvesAndItsSupportsTakeTheLoads) {
+  bench::TowerSize size;
+  size.stories = 12;
+  Session session;
+  ASSERT_EQ(session.Import(bench::TowerText(size)), "");
+  analysis::MeshOptions options;
+  options.beamDivisions = 2;
+  for (const FrameSection& section : session.model().frameSections)
+    options.sectionsWithProperties.push_back(current::BeamSectionOf(section).has_value());
+  const analysis::AnalysisMesh mesh = analysis::BuildAnalysisMesh(session.model(), options);
+  EXPECT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
+  std::vector<std::vector<NodeLoad>> cases(3);
+  for (size_t direction = 0; direction < 3; ++direction)
+    for (size_t node = 0; node < mesh.nodes.size(); ++node) {
+      NodeLoad load{static_cast<std::int32_t>(node), {}};
+      load.forces[direction] = 1;
+      cases[direction].push_back(load);
+    }
+  const std::vector<FrameSolution> solutions = SolveFrameCases(mesh, session.model(), cases);
+  double lever = 0;
+  for (const analysis::Node& node : mesh.nodes)
+    lever = std::max(lever, std::hypot(node.position.x, node.position.y, node.position.z));
+  double worst = 0;
+  for (size_t direction = 0; direction < 3; ++direction) {
+    SCOPED_TRACE(direction);
+    const FrameSolution& solution = solutions[direction];
+    ASSERT_TRUE(solution.solved) << solution.mechanism.size() << " freedoms free";
+    std::vector<std::array<double, 6>> applied(mesh.nodes.size());
+    for (const NodeLoad& load : cases[direction]) applied[static_cast<size_t>(load.node)][direction] += 1;
+    const std::array<double, 6> loads = Resultant(mesh, applied), reactions = Resultant(mesh, solution.reactions);
+    const double total = static_cast<double>(mesh.nodes.size());
+    for (size_t f = 0; f < 6; ++f) {
+      const double scale = total * (f < 3 ? 1 : lever);
+      EXPECT_NEAR(loads[f] + reactions[f], 0, 1e-6 * scale) << "resultant " << f;
+      worst = std::max(worst, std::fabs(loads[f] + reactions[f]) / scale);
+    }
+  }
+  std::cout << "tower of 12 stories on 10 x 10 bays: " << mesh.nodes.size() << " nodes, " << mesh.beams.size()
+            << " beams, " << solutions[0].unknowns << " unknowns, smallest pivot " << solutions[0].smallestPivot
+            << "; reactions off the loads by " << worst << " of their size\n";
+}
+
+}  // namespace
+}  // namespace corvane::testing
