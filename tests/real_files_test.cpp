@@ -61,17 +61,6 @@ Tally Count(const Building& m) {
   return t;
 }
 
-// The real files, in name order; none when the folder is not there.
-std::vector<fs::path> RealFiles() {
-  const fs::path folder = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k";
-  std::vector<fs::path> files;
-  if (!fs::is_directory(folder)) return files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().extension() == ".e2k") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 TEST(RealFiles, EachConvertsWithItsSectionsMaterialsAndThicknesses) {
   const std::vector<fs::path> files = RealFiles();
   if (files.empty()) GTEST_SKIP() << "no real e2k files beside the clone";
@@ -410,7 +399,9 @@ TEST(RealFiles, SavedAsUtf16EachGivesTheSameStream) {
     const std::vector<Warning> warnings = StreamWarnings(original);
     const bool lostDiaphragms = std::any_of(warnings.begin(), warnings.end(),
                                             [](const Warning& w) { return w.kind == "diaphragms-not-written"; });
-    if (file.filename().string().starts_with("etabs2013")) EXPECT_FALSE(lostDiaphragms);
+    if (file.filename().string().starts_with("etabs2013")) {
+      EXPECT_FALSE(lostDiaphragms);
+    }
     const bool noElements = std::any_of(original.warnings.begin(), original.warnings.end(),
                                         [](const Warning& w) { return w.kind == "no-elements"; });
     EXPECT_EQ(noElements, original.members.empty() && original.shells.empty());

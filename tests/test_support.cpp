@@ -77,6 +77,17 @@ std::string WithStories(std::string_view stories, std::string_view rest) {
   return text;
 }
 
+std::vector<std::filesystem::path> RealFiles() {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k";
+  std::vector<fs::path> files;
+  if (!fs::is_directory(folder)) return files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".e2k") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 std::string SourcePath(std::string_view relative) {
   return std::string(CORVANE_SOURCE_DIR) + "/" + std::string(relative);
 }

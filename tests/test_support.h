@@ -102,6 +102,11 @@ class TestFolder : public ::testing::Test {
 // Path of a file in the source tree.
 std::string SourcePath(std::string_view relative);
 
+// The real e2k files kept beside the clone (../shared/real-e2k), in name
+// order; none when the folder is not there, and the tests that need them
+// skip.
+std::vector<std::filesystem::path> RealFiles();
+
 // Compares `actual` with the golden file byte for byte. On a mismatch writes
 // the actual bytes under the build folder and fails with the diff command.
 void ExpectGolden(std::string_view golden_relative_path, const std::string& actual);

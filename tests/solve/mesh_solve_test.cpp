@@ -13,6 +13,7 @@
 #include "tests/mesh_buildings.h"
 #include "tests/test_support.h"
 #include "writer/current/sections.h"
+#include "tests/solve/equilibrium.h"
 #include "tests/solve/frame_solver.h"
 
 namespace corvane::testing {
@@ -37,22 +38,6 @@ std::int32_t NodeAt(const AnalysisMesh& mesh, double x, double y, double z) {
   return 0;
 }
 
-// The supports' reactions and the loads add up to nothing, force and
-// moment about the origin, within 1e-6 of the loads' size.
-void ExpectEquilibrium(const AnalysisMesh& mesh, const FrameSolution& solution, const std::vector<NodeLoad>& loads,
-                       double lever) {
-  std::vector<std::array<double, 6>> applied(mesh.nodes.size());
-  double size = 0;
-  for (const NodeLoad& load : loads)
-    for (size_t f = 0; f < 6; ++f) {
-      applied[static_cast<size_t>(load.node)][f] += load.forces[f];
-      size = std::max(size, std::fabs(load.forces[f]));
-    }
-  const std::array<double, 6> loadSum = Resultant(mesh, applied);
-  const std::array<double, 6> reactionSum = Resultant(mesh, solution.reactions);
-  for (size_t f = 0; f < 6; ++f)
-    EXPECT_NEAR(loadSum[f] + reactionSum[f], 0, 1e-6 * size * (f < 3 ? 1 : lever)) << "resultant " << f;
-}
 
 struct CantileverCase {
   const char* what;
@@ -102,7 +87,7 @@ TEST(MeshSolve, ACantileverTipDeflectsByPL3Over3EI) {
       const double along = u[0] * k.load.x + u[1] * k.load.y + u[2] * k.load.z;
       const double expected = force * length * length * length / (3 * kElasticModulus * k.inertia);
       EXPECT_NEAR(along, expected, 1e-9 * expected);
-      ExpectEquilibrium(mesh, solution, loads, length);
+      ExpectLoadsBalanced(mesh, solution, loads, length, 1e-6);
     }
   }
 }
@@ -142,7 +127,7 @@ TEST(MeshSolve, PinnedEndsCarryNoMomentAndTheirTiesCarryTheRest) {
     const std::array<double, 6>& atBase = solution.reactions[static_cast<size_t>(NodeAt(mesh, 0, 0, 0))];
     EXPECT_NEAR(atBase[2], force / 2, 1e-9 * force);
     for (size_t f : {3u, 4u, 5u}) EXPECT_NEAR(atBase[f], 0, 1e-9 * force * span) << "base moment " << f;
-    ExpectEquilibrium(mesh, solution, loads, span);
+    ExpectLoadsBalanced(mesh, solution, loads, span, 1e-6);
   }
 }
 
@@ -191,7 +176,7 @@ TEST(MeshSolve, EndsPinnedAtAHeldJointPassItAllButTheirMoment) {
       if (mesh.nodes[n].kind != analysis::NodeKind::kReleasedEnd) continue;
       for (size_t f = 0; f < 6; ++f) EXPECT_EQ(solution.reactions[n][f], 0) << "end node " << n << " freedom " << f;
     }
-    ExpectEquilibrium(mesh, solution, loads, span);
+    ExpectLoadsBalanced(mesh, solution, loads, span, 1e-6);
   }
 }
 
@@ -273,7 +258,7 @@ TEST(MeshSolve, AFloorOnItsBeamsSolvesWithThem) {
   const double beamMiddle = solution.displacements[static_cast<size_t>(at(cells / 2, 0))][2];
   EXPECT_LT(beamMiddle, 0);
   EXPECT_LT(middle, beamMiddle);
-  ExpectEquilibrium(mesh, solution, loads, side);
+  ExpectLoadsBalanced(mesh, solution, loads, side, 1e-6);
 }
 
 // The examples' meshes (their beams, columns and braces with the sections
@@ -296,7 +281,7 @@ TEST(MeshSolve, TheExamplesSolveAndTheirSupportsTakeTheLoads) {
       loads.push_back({static_cast<std::int32_t>(n), {1, -2, -10, 0.5, -0.5, 0.25}});
     const FrameSolution solution = SolveFrame(mesh, session.model(), loads);
     ASSERT_TRUE(solution.solved);
-    ExpectEquilibrium(mesh, solution, loads, 50);
+    ExpectLoadsBalanced(mesh, solution, loads, 50, 1e-6);
   }
 }
 

@@ -22,16 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> RealFiles() {
-  const fs::path folder = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k";
-  std::vector<fs::path> files;
-  if (!fs::is_directory(folder)) return files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().extension() == ".e2k") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // What the mesh leaves free before walls and floors are meshed, file by
 // file: the problems CheckMesh reports, the freedoms the solve finds free
 // (held one by one until it solves), and the freedoms held at every node
@@ -61,6 +51,48 @@ const std::map<std::string, KnownFreedom> kKnownFree = {
     // each rocks along X and Y and spins about its axis.
     {"etabs23.1.1_lb-in_tower_1story.e2k", {0, 3 * 25, {}}},
 };
+
+// A unit force at every node of the mesh along X, along Y and along Z:
+// three load cases.
+std::vector<std::vector<NodeLoad>> UnitLoadCases(const analysis::AnalysisMesh& mesh) {
+  std::vector<std::vector<NodeLoad>> cases(3);
+  for (size_t direction = 0; direction < 3; ++direction)
+    for (size_t node = 0; node < mesh.nodes.size(); ++node) {
+      NodeLoad load{static_cast<std::int32_t>(node), {}};
+      load.forces[direction] = 1;
+      cases[direction].push_back(load);
+    }
+  return cases;
+}
+
+// Checks that in each solved case of UnitLoadCases the supports' and
+// springs' reactions balance the loads, force and moment about the origin,
+// within 1e-6 of their size; returns the largest imbalance found, as a
+// share of that size.
+double ExpectReactionsBalanceUnitLoads(const analysis::AnalysisMesh& mesh,
+                                       const std::vector<std::vector<NodeLoad>>& cases,
+                                       const std::vector<FrameSolution>& solutions) {
+  double lever = 0;
+  for (const analysis::Node& node : mesh.nodes)
+    lever = std::max(lever, std::hypot(node.position.x, node.position.y, node.position.z));
+  double worst = 0;
+  for (size_t direction = 0; direction < cases.size() && direction < solutions.size(); ++direction) {
+    SCOPED_TRACE(direction);
+    const FrameSolution& solution = solutions[direction];
+    EXPECT_TRUE(solution.solved) << solution.mechanism.size() << " freedoms free";
+    if (!solution.solved) continue;
+    std::vector<std::array<double, 6>> applied(mesh.nodes.size());
+    for (const NodeLoad& load : cases[direction]) applied[static_cast<size_t>(load.node)][direction] += 1;
+    const std::array<double, 6> loads = Resultant(mesh, applied), reactions = Resultant(mesh, solution.reactions);
+    const double size = static_cast<double>(mesh.nodes.size());
+    for (size_t f = 0; f < 6; ++f) {
+      const double scale = size * (f < 3 ? 1 : lever);
+      EXPECT_NEAR(loads[f] + reactions[f], 0, 1e-6 * scale) << "resultant " << f;
+      worst = std::max(worst, std::fabs(loads[f] + reactions[f]) / scale);
+    }
+  }
+  return worst;
+}
 
 // A node freedom and what made the node: "node 12 ROTY (joint 7, member
 // on line 310)".
@@ -94,13 +126,7 @@ TEST(RealMeshesSolve, EachSolvesAndItsSupportsTakeAUnitLoadAtEveryNode) {
       for (size_t node = 0; node < mesh.nodes.size(); ++node)
         mesh.supports.push_back({static_cast<std::int32_t>(node), expected.inactive});
 
-    std::vector<std::vector<NodeLoad>> cases(3);
-    for (size_t direction = 0; direction < 3; ++direction)
-      for (size_t node = 0; node < mesh.nodes.size(); ++node) {
-        NodeLoad load{static_cast<std::int32_t>(node), {}};
-        load.forces[direction] = 1;
-        cases[direction].push_back(load);
-      }
+    const std::vector<std::vector<NodeLoad>> cases = UnitLoadCases(mesh);
     std::vector<FrameSolution> solutions = SolveFrameCases(mesh, session.model(), cases);
     ASSERT_FALSE(solutions.empty());
     // Each freedom the solve names free is held, and the rest solved again,
@@ -119,25 +145,7 @@ TEST(RealMeshesSolve, EachSolvesAndItsSupportsTakeAUnitLoadAtEveryNode) {
       solutions = SolveFrameCases(mesh, session.model(), cases);
     }
     EXPECT_EQ(heldFree, expected.freeFreedoms);
-    double lever = 0;
-    for (const analysis::Node& node : mesh.nodes)
-      lever = std::max(lever, std::hypot(node.position.x, node.position.y, node.position.z));
-    double worst = 0;
-    for (size_t direction = 0; direction < 3; ++direction) {
-      SCOPED_TRACE(direction);
-      const FrameSolution& solution = solutions[direction];
-      EXPECT_TRUE(solution.solved);
-      if (!solution.solved) continue;
-      std::vector<std::array<double, 6>> applied(mesh.nodes.size());
-      for (const NodeLoad& load : cases[direction]) applied[static_cast<size_t>(load.node)][direction] += 1;
-      const std::array<double, 6> loads = Resultant(mesh, applied), reactions = Resultant(mesh, solution.reactions);
-      const double size = static_cast<double>(mesh.nodes.size());
-      for (size_t f = 0; f < 6; ++f) {
-        const double scale = size * (f < 3 ? 1 : lever);
-        EXPECT_NEAR(loads[f] + reactions[f], 0, 1e-6 * scale) << "resultant " << f;
-        worst = std::max(worst, std::fabs(loads[f] + reactions[f]) / scale);
-      }
-    }
+    const double worst = ExpectReactionsBalanceUnitLoads(mesh, cases, solutions);
     std::cout << name << ": " << mesh.nodes.size() << " nodes, " << mesh.beams.size() << " beams, "
               << solutions[0].unknowns << " unknowns, " << heldFree << " free freedoms held, smallest pivot "
               << solutions[0].smallestPivot << "; reactions off the loads by " << worst << " of their size\n";
@@ -160,32 +168,10 @@ TEST(RealMeshesSolve, AGeneratedTowerSolvesAndItsSupportsTakeTheLoads) {
     options.sectionsWithProperties.push_back(current::BeamSectionOf(section).has_value());
   const analysis::AnalysisMesh mesh = analysis::BuildAnalysisMesh(session.model(), options);
   EXPECT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
-  std::vector<std::vector<NodeLoad>> cases(3);
-  for (size_t direction = 0; direction < 3; ++direction)
-    for (size_t node = 0; node < mesh.nodes.size(); ++node) {
-      NodeLoad load{static_cast<std::int32_t>(node), {}};
-      load.forces[direction] = 1;
-      cases[direction].push_back(load);
-    }
+  const std::vector<std::vector<NodeLoad>> cases = UnitLoadCases(mesh);
   const std::vector<FrameSolution> solutions = SolveFrameCases(mesh, session.model(), cases);
-  double lever = 0;
-  for (const analysis::Node& node : mesh.nodes)
-    lever = std::max(lever, std::hypot(node.position.x, node.position.y, node.position.z));
-  double worst = 0;
-  for (size_t direction = 0; direction < 3; ++direction) {
-    SCOPED_TRACE(direction);
-    const FrameSolution& solution = solutions[direction];
-    ASSERT_TRUE(solution.solved) << solution.mechanism.size() << " freedoms free";
-    std::vector<std::array<double, 6>> applied(mesh.nodes.size());
-    for (const NodeLoad& load : cases[direction]) applied[static_cast<size_t>(load.node)][direction] += 1;
-    const std::array<double, 6> loads = Resultant(mesh, applied), reactions = Resultant(mesh, solution.reactions);
-    const double total = static_cast<double>(mesh.nodes.size());
-    for (size_t f = 0; f < 6; ++f) {
-      const double scale = total * (f < 3 ? 1 : lever);
-      EXPECT_NEAR(loads[f] + reactions[f], 0, 1e-6 * scale) << "resultant " << f;
-      worst = std::max(worst, std::fabs(loads[f] + reactions[f]) / scale);
-    }
-  }
+  ASSERT_EQ(solutions.size(), 3u);
+  const double worst = ExpectReactionsBalanceUnitLoads(mesh, cases, solutions);
   std::cout << "tower of 12 stories on 10 x 10 bays: " << mesh.nodes.size() << " nodes, " << mesh.beams.size()
             << " beams, " << solutions[0].unknowns << " unknowns, smallest pivot " << solutions[0].smallestPivot
             << "; reactions off the loads by " << worst << " of their size\n";

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "tests/solve/equilibrium.h"
 #include "tests/solve/frame_solver.h"
 #include "tests/solve/shell_element.h"
 
@@ -72,22 +73,6 @@ void Hold(AnalysisMesh& mesh, std::int32_t node, Freedoms held) {
   mesh.supports.push_back({node, held});
 }
 
-// Reactions and loads add up to nothing, force and moment about the origin,
-// within 1e-8 of the loads' size.
-void ExpectBalanced(const AnalysisMesh& mesh, const FrameSolution& solution, const std::vector<NodeLoad>& loads,
-                    double lever) {
-  std::vector<std::array<double, 6>> applied(mesh.nodes.size());
-  double size = 0;
-  for (const NodeLoad& load : loads)
-    for (size_t f = 0; f < 6; ++f) {
-      applied[static_cast<size_t>(load.node)][f] += load.forces[f];
-      size += std::fabs(load.forces[f]);
-    }
-  const std::array<double, 6> loadSum = Resultant(mesh, applied);
-  const std::array<double, 6> reactionSum = Resultant(mesh, solution.reactions);
-  for (size_t f = 0; f < 6; ++f)
-    EXPECT_NEAR(loadSum[f] + reactionSum[f], 0, 1e-8 * size * (f < 3 ? 1 : lever)) << "resultant " << f;
-}
 
 // The patch of MacNeal and Harder: a 0.24 x 0.12 rectangle of five
 // distorted quadrilaterals around an inner one, or the same cut into ten
@@ -162,7 +147,7 @@ TEST(ShellElement, APatchReproducesAConstantMembraneStrainExactly) {
           EXPECT_NEAR(u[static_cast<size_t>(3 + axis)], turn(axis), 1e-10 * ex);
         }
       }
-      ExpectBalanced(mesh, solution, loads, 0.3);
+      ExpectLoadsBalanced(mesh, solution, loads, 0.3, 1e-8);
     }
   }
 }
@@ -336,7 +321,7 @@ TEST(ShellElement, ACantileverPlateBendsAsABeamInAndOutOfItsPlane) {
       std::cout << k.what << (c == 0 ? ", in plane" : ", out of plane") << ": tip " << tip << " m, beam theory "
                 << expected[c] << " m, " << 100 * (tip / expected[c] - 1) << " %\n";
       EXPECT_NEAR(tip, expected[c], k.tolerance[c] * expected[c]);
-      ExpectBalanced(plate.mesh, solutions[c], loads[c], length);
+      ExpectLoadsBalanced(plate.mesh, solutions[c], loads[c], length, 1e-8);
     }
   }
 }
@@ -408,7 +393,7 @@ TEST(ShellElement, ASimplySupportedSquarePlateSinksAsNaviersSeriesGives) {
     std::cout << k.what << ": middle " << middle << " m, Navier " << expected << " m, " << 100 * (middle / expected - 1)
               << " %\n";
     EXPECT_NEAR(middle, expected, k.tolerance * expected);
-    ExpectBalanced(plate.mesh, solution, loads, side);
+    ExpectLoadsBalanced(plate.mesh, solution, loads, side, 1e-8);
   }
 }
 
