@@ -38,7 +38,6 @@ std::int32_t NodeAt(const AnalysisMesh& mesh, double x, double y, double z) {
   return 0;
 }
 
-
 struct CantileverCase {
   const char* what;
   analysis::Vector3 along;  // unit direction from the fixed end

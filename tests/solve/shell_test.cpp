@@ -73,7 +73,6 @@ void Hold(AnalysisMesh& mesh, std::int32_t node, Freedoms held) {
   mesh.supports.push_back({node, held});
 }
 
-
 // The patch of MacNeal and Harder: a 0.24 x 0.12 rectangle of five
 // distorted quadrilaterals around an inner one, or the same cut into ten
 // triangles.
