@@ -75,7 +75,6 @@ void WindowCommands::ExportStream() {
       {description, layout::kSaveFilter.pattern, layout::kSaveFilter.extension}, suggestedStreamFile());
   if (!name) return;
   RunCommand([&] {
-    if (importFailed_) throw errors::NothingToExport();
     // Before any import the stream is that of an empty building.
     const Building empty;
     const Building& building = building_ ? *building_ : empty;

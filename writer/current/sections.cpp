@@ -174,8 +174,8 @@ std::int32_t ShellMaterialOf(const Building& b, const ShellProperty& property) {
   return found;
 }
 
-bool ShellSectionWritable(const Building& b, const ShellProperty& property) {
-  return Positive({property.thickness}) && ShellMaterialOf(b, property) != kNone;
+bool ShellSectionWritable(const ShellProperty& property, std::int32_t material) {
+  return Positive({property.thickness}) && material != kNone;
 }
 
 void WriteShellSections(CurrentContext& ctx) {
@@ -191,7 +191,7 @@ void WriteShellSections(CurrentContext& ctx) {
     ctx.shellMaterial[k] = ShellMaterialOf(ctx.building, p);
     const std::int64_t number = ctx.ShellSectionNumber(static_cast<std::int32_t>(k));
     const std::int32_t material = ctx.shellMaterial[k];
-    if (!ShellSectionWritable(ctx.building, p)) {
+    if (!ShellSectionWritable(p, material)) {
       missing.push_back({p.name, 0});
       ctx.Out("! %S: %S: no section %D",
               {AsciiText(p.name), material == kNone ? "no material" : "no thickness", number});

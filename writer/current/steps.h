@@ -80,9 +80,10 @@ std::string_view MemberOmission(const Building& building, const std::vector<bool
 std::string_view ShellOmission(const std::vector<bool>& sectionWritten, const Shell& shell);
 // The material of a shell property, found by its name as the import finds
 // names (the last material of that name), or kNone; and whether the
-// property gets a SECTYPE: a thickness above 0 and a material.
+// property gets a SECTYPE: a thickness above 0 and a material (its
+// ShellMaterialOf).
 std::int32_t ShellMaterialOf(const Building& building, const ShellProperty& property);
-bool ShellSectionWritable(const Building& building, const ShellProperty& property);
+bool ShellSectionWritable(const ShellProperty& property, std::int32_t material);
 
 void WriteMaterials(CurrentContext& ctx);
 void WriteBeamSections(CurrentContext& ctx);

@@ -32,7 +32,7 @@ std::vector<bool> ShellsWithElements(const Building& b, ElementSet elements) {
   }
   std::vector<bool> sectionWritten(b.shellProperties.size(), false);
   for (size_t k = 0; k < b.shellProperties.size(); ++k)
-    sectionWritten[k] = current::ShellSectionWritable(b, b.shellProperties[k]);
+    sectionWritten[k] = current::ShellSectionWritable(b.shellProperties[k], current::ShellMaterialOf(b, b.shellProperties[k]));
   for (size_t k = 0; k < b.shells.size(); ++k)
     written[k] = current::ShellOmission(sectionWritten, b.shells[k]).empty();
   return written;
