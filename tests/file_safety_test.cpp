@@ -121,32 +121,6 @@ TEST_F(FileSafety, AReplacedFileKeepsItsPermissions) {
 
 // --- UTF-16 input ---------------------------------------------------------
 
-// UTF-8 text as UTF-16 with its byte-order mark, as Notepad saves
-// "Unicode" (little-endian) and "Unicode big endian".
-std::string Utf16Of(std::string_view utf8, bool bigEndian, bool mark = true) {
-  std::string out;
-  auto unit = [&](char32_t u) {
-    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
-    out += bigEndian ? high : low;
-    out += bigEndian ? low : high;
-  };
-  if (mark) unit(0xFEFF);
-  for (size_t k = 0; k < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[k]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(utf8[k + i]) & 0x3F);
-    k += length;
-    if (c >= 0x10000) {
-      unit(0xD800 + ((c - 0x10000) >> 10));
-      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      unit(c);
-    }
-  }
-  return out;
-}
-
 TEST(Utf16, BecomesUtf8) {
   const struct {
     std::string utf16le;  // without the mark

@@ -354,33 +354,6 @@ TEST(RealFiles, TheThirtyOneStoryFileTiesEachStorysDiaphragm) {
   std::cout << file.filename().string() << ": " << ties << " stories tied\n";
 }
 
-// The file as Notepad saves it as "Unicode": UTF-16 little-endian with its
-// byte-order mark, the characters read as UTF-8 where the bytes are that,
-// else as Latin-1.
-std::string AsUtf16(std::string_view bytes) {
-  std::string out = "\xFF\xFE";
-  auto unit = [&](unsigned u) {
-    out += static_cast<char>(u & 0xFF);
-    out += static_cast<char>(u >> 8);
-  };
-  for (size_t k = 0; k < bytes.size();) {
-    const auto lead = static_cast<unsigned char>(bytes[k]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 0;
-    for (size_t i = 1; i < length; ++i)
-      if (k + i >= bytes.size() || (static_cast<unsigned char>(bytes[k + i]) & 0xC0) != 0x80) length = 0;
-    if (length == 0) {
-      unit(lead);  // Latin-1
-      ++k;
-      continue;
-    }
-    unsigned c = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(bytes[k + i]) & 0x3F);
-    unit(c);
-    k += length;
-  }
-  return out;
-}
-
 // Each file saved as UTF-16 gives the stream of the file itself; a joint
 // assigned "DISCONNECTED" is no lost diaphragm assign, and a file without
 // elements says so.
@@ -391,7 +364,7 @@ TEST(RealFiles, SavedAsUtf16EachGivesTheSameStream) {
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
     const std::string bytes = ReadFileBytes(file.string());
-    WriteFileAtomically(copy, AsUtf16(bytes));
+    WriteFileAtomically(copy, Utf16Of(bytes, false));
     MemoryLog log;
     const Building original = ImportModel(LoadLines(file.string()), log);
     const Building unicode = ImportModel(LoadLines(copy), log);

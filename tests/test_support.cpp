@@ -77,6 +77,37 @@ std::string WithStories(std::string_view stories, std::string_view rest) {
   return text;
 }
 
+std::string Utf16Of(std::string_view text, bool bigEndian, bool mark) {
+  std::string out;
+  auto unit = [&](char32_t u) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    out += bigEndian ? high : low;
+    out += bigEndian ? low : high;
+  };
+  if (mark) unit(0xFEFF);
+  for (size_t k = 0; k < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[k]);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    for (size_t i = 1; i < length; ++i)
+      if (k + i >= text.size() || (static_cast<unsigned char>(text[k + i]) & 0xC0) != 0x80) length = 0;
+    if (length == 0) {  // not UTF-8: a Latin-1 byte
+      unit(lead);
+      ++k;
+      continue;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[k + i]) & 0x3F);
+    k += length;
+    if (c >= 0x10000) {
+      unit(0xD800 + ((c - 0x10000) >> 10));
+      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      unit(c);
+    }
+  }
+  return out;
+}
+
 std::vector<std::filesystem::path> RealFiles() {
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k";

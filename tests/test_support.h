@@ -102,6 +102,11 @@ class TestFolder : public ::testing::Test {
 // Path of a file in the source tree.
 std::string SourcePath(std::string_view relative);
 
+// Text as Notepad saves it as "Unicode" (little-endian) or "Unicode big
+// endian": UTF-16 with its byte-order mark unless `mark` is false. The
+// bytes are read as UTF-8 where they are that, else as Latin-1.
+std::string Utf16Of(std::string_view text, bool bigEndian, bool mark = true);
+
 // The real e2k files kept beside the clone (../shared/real-e2k), in name
 // order; none when the folder is not there, and the tests that need them
 // skip.
