@@ -149,8 +149,12 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
       if (line.starts_with("警告: ")) warnings.emplace_back(line);
     // Only sections without dimensions are warned of: the proprietary
     // braces, and auto-select lists, which no member here uses; and the
-    // diaphragms' joints at supports and released ends.
+    // diaphragms' joints at supports and released ends, and the 9.7 file's
+    // 6 beams on pins at its base that would spin about their axis.
     std::erase_if(warnings, [](const std::string& w) { return w.find("个隔板结点已有支座约束") != std::string::npos; });
+    const bool spinning = file.filename() == "etabs9.7.1_kN-m_12story_steel-conc.e2k";
+    EXPECT_EQ(std::erase_if(warnings, [](const std::string& w) { return w.starts_with("警告: 6 个构件绕自身轴的转动"); }),
+              spinning ? 1u : 0u);
     for (const std::string& warning : warnings)
       EXPECT_NE(warning.find("个框架截面没有尺寸或特性"), std::string::npos) << warning;
     for (const FrameSection& section : m.frameSections) {
