@@ -153,7 +153,7 @@ struct RigidTie {
 };
 
 // What the building holds that the mesh has no item for, and why.
-enum class SourceKind : std::int32_t { kMember, kSupport, kPointSpring, kShell };
+enum class SourceKind : std::int32_t { kMember, kSupport, kPointSpring, kShell, kOpening };
 struct LeftOut {
   SourceKind kind = SourceKind::kMember;
   std::int32_t index = kNone;  // in its table of the building

@@ -183,9 +183,9 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
 // Each pattern's loads as the file gives them, worked from the file's own
 // geometry: the force (kN) and its moment about the origin (kN m) of a
 // member's uniform load (its length times the load, at the member's
-// middle), a shell's (its surface area times the load, at the area's
-// centroid) and a joint's forces and moments; and the sum of their sizes,
-// for the tolerance.
+// middle), a shell's (its surface area less its openings times the load,
+// at that surface's centroid) and a joint's forces and moments; and the sum
+// of their sizes, for the tolerance.
 struct PatternResultant {
   std::array<double, 3> force{}, moment{};
   double forceSize = 0, momentSize = 0;
@@ -254,31 +254,69 @@ std::vector<PatternResultant> LoadsOfTheFile(const Building& m) {
     const double total = load.value * length;
     patterns.at(static_cast<size_t>(load.pattern)).Add(middle, {unit[0] * total, unit[1] * total, unit[2] * total});
   }
-  for (const UniformLoad& load : m.shellLoads) {
-    const Shell& s = m.shells.at(static_cast<size_t>(load.element));
-    // Its area and centroid: of its surface, which a ramp's slope makes
-    // larger than in plan. The area is half the length of the sum of its
-    // edges' cross products; the centroid weighs the triangles from its
-    // first corner by their areas signed along that sum's direction, which
-    // holds for a shape that is not convex.
-    const int n = AreaCorners(s);
+  // A polygon's area and centroid: of its surface, which a ramp's slope
+  // makes larger than in plan. The area is half the length of the sum of
+  // its edges' cross products; the centroid weighs the triangles from its
+  // first corner by their areas signed along that sum's direction, which
+  // holds for a shape that is not convex.
+  struct Surface {
+    double area = 0;
+    std::array<double, 3> centroid{}, normal{};
+  };
+  const auto surfaceOf = [](const std::vector<std::array<double, 3>>& corners) {
+    Surface surface;
+    const size_t n = corners.size();
     std::array<double, 3> twice{};
-    for (int c = 0; c < n; ++c) {
-      const auto turn = CrossOf(CornerOf(m, s, c), CornerOf(m, s, (c + 1) % n));
+    for (size_t c = 0; c < n; ++c) {
+      const auto turn = CrossOf(corners[c], corners[(c + 1) % n]);
       for (size_t k = 0; k < 3; ++k) twice[k] += turn[k];
     }
-    const double area = Norm(twice) / 2;
-    std::array<double, 3> centroid{};
+    surface.area = Norm(twice) / 2;
+    for (size_t k = 0; k < 3; ++k) surface.normal[k] = twice[k] / Norm(twice);
     double weights = 0;
-    const auto first = CornerOf(m, s, 0);
-    for (int c = 1; c + 1 < n; ++c) {
-      const auto p = CornerOf(m, s, c), q = CornerOf(m, s, c + 1);
-      const auto part = CrossOf(Minus(p, first), Minus(q, first));
-      const double weight = (part[0] * twice[0] + part[1] * twice[1] + part[2] * twice[2]) / Norm(twice);
+    for (size_t c = 1; c + 1 < n; ++c) {
+      const auto part = CrossOf(Minus(corners[c], corners[0]), Minus(corners[c + 1], corners[0]));
+      const double weight = part[0] * surface.normal[0] + part[1] * surface.normal[1] + part[2] * surface.normal[2];
       weights += weight;
-      for (size_t k = 0; k < 3; ++k) centroid[k] += weight * (first[k] + p[k] + q[k]) / 3;
+      for (size_t k = 0; k < 3; ++k) surface.centroid[k] += weight * (corners[0][k] + corners[c][k] + corners[c + 1][k]) / 3;
     }
-    for (double& c : centroid) c /= weights;
+    for (double& x : surface.centroid) x /= weights;
+    return surface;
+  };
+  for (const UniformLoad& load : m.shellLoads) {
+    const Shell& s = m.shells.at(static_cast<size_t>(load.element));
+    std::vector<std::array<double, 3>> corners;
+    for (int c = 0; c < AreaCorners(s); ++c) corners.push_back(CornerOf(m, s, c));
+    Surface surface = surfaceOf(corners);
+    // Less the openings of its story that lie in it: no load acts there.
+    std::array<double, 3> moment{};
+    for (size_t k = 0; k < 3; ++k) moment[k] = surface.area * surface.centroid[k];
+    double area = surface.area;
+    for (const Opening& o : m.openings) {
+      if (o.story != s.story) continue;
+      std::vector<std::array<double, 3>> hole;
+      bool inPlane = true;
+      for (int c = 0; c < o.cornerCount && c < 4; ++c) {
+        const Point3& p = o.corners[static_cast<size_t>(c)];
+        hole.push_back({p.x, p.y, p.z});
+        const auto d = Minus(hole.back(), corners[0]);
+        inPlane = inPlane && std::fabs(d[0] * surface.normal[0] + d[1] * surface.normal[1] + d[2] * surface.normal[2]) < 1e-6;
+      }
+      if (!inPlane) continue;
+      const Surface open = surfaceOf(hole);
+      // Inside the shell: its centroid on the inner side of every edge (the
+      // floors with openings are convex).
+      bool inside = true;
+      for (size_t c = 0; c < corners.size(); ++c) {
+        const auto edge = CrossOf(Minus(corners[(c + 1) % corners.size()], corners[c]), Minus(open.centroid, corners[c]));
+        inside = inside && edge[0] * surface.normal[0] + edge[1] * surface.normal[1] + edge[2] * surface.normal[2] > 0;
+      }
+      if (!inside) continue;
+      area -= open.area;
+      for (size_t k = 0; k < 3; ++k) moment[k] -= open.area * open.centroid[k];
+    }
+    std::array<double, 3> centroid{};
+    for (size_t k = 0; k < 3; ++k) centroid[k] = moment[k] / area;
     EXPECT_EQ(s.kind, ShellKind::kFloor) << load.line;
     const std::array<double, 3> unit =
         load.direction == LoadDirection::kLocal3 ? std::array<double, 3>{0, 0, 1} : GlobalUnit(load.direction);
@@ -347,6 +385,9 @@ TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesLoads) {
     EXPECT_EQ(CheckReferences(apdl), std::vector<std::string>{});
     EXPECT_FALSE(HasWarning(warnings, "load-not-carried"));
     ASSERT_EQ(apdl.loadSteps.size(), m.loadPatterns.size());
+    // The 9.7 file cuts 6 openings out of its floor on each of its 13
+    // levels: they carry none of the floor's load.
+    EXPECT_EQ(m.openings.size(), file.filename() == "etabs9.7.1_kN-m_12story_steel-conc.e2k" ? 78u : 0u);
     const std::vector<PatternResultant> expected = LoadsOfTheFile(m);
     std::cout << file.filename().string() << ": load steps";
     for (size_t p = 0; p < m.loadPatterns.size(); ++p) {

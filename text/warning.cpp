@@ -47,6 +47,7 @@ constexpr Kind kKinds[] = {
     {"section-material-unknown", "%D 个框架截面的材料未定义", "Frame sections whose material is not defined: %D"},
     {"shell-property-incomplete", "%D 个墙板截面没有厚度或材料", "Shell sections without thickness or material: %D"},
     {"shell-not-meshed", "%D 个墙板未生成单元", "Walls and slabs without elements: %D"},
+    {"opening-not-cut", "%D 个洞口无法在墙板网格中开出, 按封闭输出", "Openings the wall or slab mesh could not be cut around, left closed: %D"},
     {"springs-not-meshed", "%D 个节点弹簧未全部生成单元", "Point springs not all given elements: %D"},
     {"diaphragm-unknown", "%D 个隔板指定的隔板未定义, 没有输出", "Diaphragm assigns naming a diaphragm that is not defined, not written: %D"},
     {"diaphragm-without-joint", "%D 个隔板指定的结点、面或楼层未定义, 没有输出", "Diaphragm assigns whose joint, area or story is not defined, not written: %D"},

@@ -1,5 +1,6 @@
 #include "writer/current/load_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -65,8 +66,32 @@ void AddMember(const CurrentContext& ctx, const UniformLoad& load, PatternLoads&
   p.downward[m.jointJ] += half;
 }
 
-void AddShell(const CurrentContext& ctx, const UniformLoad& load, PatternLoads& p, std::vector<Mention>& notCarried,
-              std::vector<Mention>& lumped) {
+// The share of each shell's area its elements cover: below 1 where
+// openings are cut out of it; none when the building has no opening.
+std::vector<double> CoveredShares(const CurrentContext& ctx) {
+  const Building& b = ctx.building;
+  if (b.openings.empty()) return {};
+  std::vector<double> shares(b.shells.size(), 0);
+  const auto at = [&](std::int32_t node) {
+    const Point3& p = ctx.mesh.nodes[static_cast<size_t>(node)].position;
+    return Vector3{p.x, p.y, p.z};
+  };
+  for (const analysis::ShellElement& e : ctx.mesh.shells) {
+    const auto& n = e.nodes;
+    double area = Length(Cross(Minus(at(n[1]), at(n[0])), Minus(at(n[2]), at(n[0])))) / 2;
+    if (!e.IsTriangle()) area += Length(Cross(Minus(at(n[2]), at(n[0])), Minus(at(n[3]), at(n[0])))) / 2;
+    shares[static_cast<size_t>(e.shell)] += area;
+  }
+  for (size_t k = 0; k < b.shells.size(); ++k) {
+    Vector3 normal;
+    double area = 0;
+    shares[k] = AreaNormal(ctx, b.shells[k], normal, area) && shares[k] > 0 ? std::min(1.0, shares[k] / area) : 1.0;
+  }
+  return shares;
+}
+
+void AddShell(const CurrentContext& ctx, const UniformLoad& load, double share, PatternLoads& p,
+              std::vector<Mention>& notCarried, std::vector<Mention>& lumped) {
   const auto k = static_cast<size_t>(load.element);
   const Shell& s = ctx.building.shells[k];
   Vector3 normal;
@@ -91,14 +116,15 @@ void AddShell(const CurrentContext& ctx, const UniformLoad& load, PatternLoads& 
   if (square) p.shellPressures[load.element] += -normalPart;
   else lumped.push_back({s.name, load.line});
   // Each triangle's share at each of its corners: a third, scaled so that
-  // the shares make up the area (a warped quadrilateral's triangles do not).
+  // the shares make up the area (a warped quadrilateral's triangles do not)
+  // less its openings.
   const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
   double triangleAreas[2] = {0, 0};
   for (int t = 0; t < n - 2; ++t) {
     const Vector3& a = corners[triangles[t][0]];
     triangleAreas[t] = Length(Cross(Minus(corners[triangles[t][1]], a), Minus(corners[triangles[t][2]], a))) / 2;
   }
-  const double scale = area / (triangleAreas[0] + triangleAreas[1]);
+  const double scale = area * share / (triangleAreas[0] + triangleAreas[1]);
   for (int t = 0; t < n - 2; ++t) {
     const double share = triangleAreas[t] * scale / 3;
     for (int c : triangles[t]) {
@@ -141,8 +167,10 @@ std::vector<PatternLoads> LoadsByPattern(const CurrentContext& ctx, std::vector<
   std::vector<PatternLoads> patterns(b.loadPatterns.size());
   for (const UniformLoad& load : b.memberLoads)
     AddMember(ctx, load, patterns[static_cast<size_t>(load.pattern)], notCarried);
+  const std::vector<double> shares = CoveredShares(ctx);
   for (const UniformLoad& load : b.shellLoads)
-    AddShell(ctx, load, patterns[static_cast<size_t>(load.pattern)], notCarried, lumped);
+    AddShell(ctx, load, shares.empty() ? 1.0 : shares[static_cast<size_t>(load.element)],
+             patterns[static_cast<size_t>(load.pattern)], notCarried, lumped);
   for (const JointLoad& load : b.jointLoads) {
     if (ctx.jointNode[static_cast<size_t>(load.joint)] == kNone) {
       notCarried.push_back({load.pointName, load.line});
