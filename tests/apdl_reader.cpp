@@ -1,6 +1,7 @@
 #include "tests/apdl_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "text/error.h"
@@ -190,6 +191,34 @@ class Reader {
       active_.number = Whole(f, 1);
       if (active_.number != static_cast<long long>(m_.loadSteps.size()) + 1) Problem("load steps out of order");
       m_.loadSteps.push_back(active_);
+    } else if (name == "ESEL" || name == "NSEL") {
+      // By number only: S or A with a first and last number, or NONE.
+      std::set<long long>& selected = name == "ESEL" ? selectedElements_ : selectedNodes_;
+      const std::string type = Upper(At(f, 1));
+      m_.allSelected = false;
+      if (type == "NONE") return selected.clear();
+      if ((type != "S" && type != "A") || Upper(At(f, 2)) != (name == "ESEL" ? "ELEM" : "NODE") || !At(f, 3).empty())
+        return Problem("a selection the reader does not know");
+      if (type == "S") selected.clear();
+      const long long first = Whole(f, 4), last = At(f, 5).empty() ? first : Whole(f, 5);
+      if (last < first || last - first > 100000000) return Problem("a selection of no numbers");
+      for (long long n = first; n <= last; ++n) {
+        if (name == "ESEL" ? !ElementExists(n) : !NodeExists(n)) return Problem("a selection of a missing item");
+        selected.insert(n);
+      }
+    } else if (name == "CM") {
+      const std::string component = At(f, 1), entity = Upper(At(f, 2));
+      bool valid = !component.empty() && component.size() <= 32 && std::isalpha(static_cast<unsigned char>(component[0]));
+      for (const char c : component) valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+      if (!valid || Upper(component) == "ALL" || Upper(component) == "STAT" || Upper(component) == "DEFA")
+        Problem("a component name APDL does not take: " + component);
+      for (const auto& [other, c] : m_.components)
+        if (Upper(other) == Upper(component)) Problem("a component defined twice: " + component);
+      if (entity != "ELEM" && entity != "NODE") return Problem("a component of an entity the reader does not know");
+      m_.components[component] = {entity, entity == "ELEM" ? selectedElements_ : selectedNodes_};
+    } else if (name == "ALLSEL") {
+      if (Upper(At(f, 1)) != "ALL" || f.size() > 2) return Problem("an ALLSEL the reader does not know");
+      m_.allSelected = true;
     } else if (name == "/TITLE") {
       m_.title = At(f, 1);
     } else if (name != "FINISH" && name != "/CLEAR" && name != "/PREP7" && name != "/NOPR" && name != "/GOPR" &&
@@ -205,6 +234,7 @@ class Reader {
   long long real_ = 0;
   std::string lastComment_;
   ApdlLoadStep active_;
+  std::set<long long> selectedElements_, selectedNodes_;
   bool inSolve_ = false;
 };
 

@@ -76,6 +76,16 @@ struct ApdlModel {
   std::vector<ApdlRigidTie> rigidTies;
   std::map<long long, std::set<std::string>> held;  // D: node -> labels (ALL as it stands)
   std::vector<ApdlLoadStep> loadSteps;
+  // CM: each component's entity (ELEM or NODE) and the numbers it keeps,
+  // from the ESEL and NSEL before it; by name as written.
+  struct Component {
+    std::string entity;
+    std::set<long long> items;
+  };
+  std::map<std::string, Component> components;
+  // Whether every element and node is selected again after the last
+  // selection (ALLSEL,ALL).
+  bool allSelected = true;
   // The loads still in the database after the last command: those that a
   // solution would add to every load step.
   ApdlLoadStep loadsLeft;

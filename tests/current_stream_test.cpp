@@ -4,6 +4,7 @@
 // defines, supports, text every release reads, and the warnings.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -354,6 +355,75 @@ TEST(CurrentStream, EveryAttributeNamesWhatTheStreamDefines) {
                         {1, {"UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ"}}, {2, {"UX", "UY", "UZ"}}, {3, {"ROTZ"}}}));
   for (long long node : {1, 2, 3})
     EXPECT_EQ(m.nodes.at(node)[2], 0) << node;
+}
+
+// Components name each story's kinds of element, each section's and
+// property's elements, the supports' nodes and each diaphragm's: names APDL
+// takes (the reader refuses any other, and one given twice), every frame
+// and shell element in exactly one story component of its kind and one
+// section or property component, and everything selected again after.
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+TEST(CurrentStream, ComponentsNameEachStorysKindsSectionsSupportsAndDiaphragms) {
+  Session session;
+  ASSERT_EQ(session.Import(kEveryShape), "");
+  const Building& b = *session.building;
+  MemoryLog log;
+  StreamOptions options;
+  options.elements = ElementSet::kCurrent;
+  const ApdlModel m = ReadApdl(BuildStream(b, options, log));
+  EXPECT_EQ(m.problems, std::vector<std::string>{});
+  EXPECT_TRUE(m.allSelected);
+  std::vector<std::string> names;
+  for (const auto& [name, component] : m.components)
+    names.push_back(name + " " + component.entity + " " + std::to_string(component.items.size()));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "SEC_2L ELEM 8",     "SEC_ANG ELEM 4",    "SEC_CCAT ELEM 1",        "SEC_CHAN ELEM 5",
+                       "SEC_CIRC ELEM 1",   "SEC_DANG ELEM 4",   "SEC_GEN ELEM 4",         "SEC_HSS ELEM 1",
+                       "SEC_IWF ELEM 4",    "SEC_LCAT ELEM 1",   "SEC_PIPE ELEM 9",        "SEC_PIPECAT ELEM 2",
+                       "SEC_RECT ELEM 3",   "SEC_TEE ELEM 5",    "SEC_TUBE ELEM 1",        "SEC_W14X99 ELEM 1",
+                       "SEC_WT ELEM 1",     "SHELL_S150 ELEM 69", "SHELL_W250 ELEM 15",    "STORY1_BEAMS ELEM 38",
+                       "STORY1_COLUMNS ELEM 9", "STORY1_FLOORS ELEM 69", "STORY1_WALLS ELEM 15", "STORY2_BEAMS ELEM 6",
+                       "STORY2_BRACES ELEM 2", "SUPPORTS NODE 3"}));
+  // Each frame and shell element in its story's component of its kind and
+  // its section's or property's, found by its member's or shell's line.
+  const auto member = [&](int line) {
+    return std::find_if(b.members.begin(), b.members.end(), [&](const Member& f) { return f.line == line; });
+  };
+  const auto shell = [&](int line) {
+    return std::find_if(b.shells.begin(), b.shells.end(), [&](const Shell& f) { return f.line == line; });
+  };
+  const char* const kMemberKinds[] = {"LINES", "COLUMNS", "BEAMS", "BRACES", "LINES"};
+  const char* const kShellKinds[] = {"SHELLS", "WALLS", "FLOORS"};
+  for (size_t k = 0; k < m.elements.size(); ++k) {
+    const ApdlElement& e = m.elements[k];
+    if (e.type != 1 && e.type != 2) continue;
+    SCOPED_TRACE(e.comment);
+    const int line = std::stoi(e.comment.substr(e.comment.find("(line ") + 6));
+    std::set<std::string> expected;
+    if (e.type == 1) {
+      const auto f = member(line);
+      ASSERT_NE(f, b.members.end());
+      expected = {Upper(b.stories[static_cast<size_t>(f->story)].name) + "_" + kMemberKinds[static_cast<size_t>(f->kind)],
+                  "SEC_" + Upper(b.frameSections[static_cast<size_t>(f->section)].name)};
+    } else {
+      const auto s = shell(line);
+      ASSERT_NE(s, b.shells.end());
+      expected = {Upper(b.stories[static_cast<size_t>(s->story)].name) + "_" + kShellKinds[static_cast<size_t>(s->kind)],
+                  "SHELL_" + Upper(b.shellProperties[static_cast<size_t>(s->property)].name)};
+    }
+    std::set<std::string> in;
+    for (const auto& [name, component] : m.components)
+      if (component.entity == "ELEM" && component.items.count(static_cast<long long>(k + 1))) in.insert(name);
+    EXPECT_EQ(in, expected);
+  }
+  // The supports' nodes: those the file's supports hold.
+  std::set<long long> held;
+  for (const auto& [node, labels] : m.held) held.insert(node);
+  EXPECT_EQ(m.components.at("SUPPORTS").items, held);
 }
 
 TEST(CurrentStream, WhatCannotBeWrittenIsWarnedAndCommented) {

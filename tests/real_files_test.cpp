@@ -170,6 +170,21 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
       const bool known = !section.shapeName.starts_with("CoreBRB_") && !section.shapeName.starts_with("Auto Select");
       EXPECT_EQ(apdl.sections.count(static_cast<int>(k + 1)), known ? 1u : 0u) << section.name;
     }
+    // Each frame and shell element in one story component of its kind and
+    // one of its section or property (the reader takes only valid names,
+    // each once); the selection whole again after them.
+    EXPECT_TRUE(apdl.allSelected);
+    std::vector<int> byStory(apdl.elements.size() + 1, 0), byProperty(apdl.elements.size() + 1, 0);
+    for (const auto& [name, component] : apdl.components) {
+      if (component.entity != "ELEM") continue;
+      const bool property = name.starts_with("SEC_") || name.starts_with("SHELL_");
+      for (const long long e : component.items) ++(property ? byProperty : byStory)[static_cast<size_t>(e)];
+    }
+    for (const char* type : {"BEAM188", "SHELL181"})
+      for (const long long e : apdl.ElementsOf(type)) {
+        EXPECT_EQ(byStory[static_cast<size_t>(e)], 1) << e;
+        EXPECT_EQ(byProperty[static_cast<size_t>(e)], 1) << e;
+      }
     size_t withDimensions = 0;
     for (const auto& [id, section] : apdl.sections) withDimensions += section.type == "BEAM";
     std::cout << file.filename().string() << ": current stream: " << beams << " of " << m.members.size()

@@ -46,6 +46,7 @@ constexpr MessagePair kMessages[] = {
     {"(%D)生成刚性隔板", "(%D) Rigid diaphragms"},
     {"(%D)生成荷载步", "(%D) Load steps"},
     {"(%D)生成质量", "(%D) Point masses"},
+    {"(%D)生成组件", "(%D) Named components"},
     {"(%D)生成求解命令", "(%D) Solve commands"},
     {"(%D)生成线几何", "(%D) Lines"},
     {"(%D)生成框架单元", "(%D) Frame elements"},

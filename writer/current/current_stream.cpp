@@ -74,6 +74,7 @@ Lines BuildCurrentStream(const Building& building, const StreamOptions& options,
   if (options.diaphragms) WriteDiaphragms(ctx);
   if (options.loads && !building.loadPatterns.empty()) WriteLoadSteps(ctx);
   if (options.masses) WriteMasses(ctx);
+  WriteComponents(ctx);
   ctx.Out("");
   for (std::string_view line : {"/GOPR", "/VUP,1,Z", "/VIEW,1,-1,-1,1", "/ESHAPE,1", "EPLOT", "FINISH"})
     ctx.Out(line);

@@ -23,7 +23,7 @@ constexpr std::int64_t kLoadCases = 99;
 // their loads are in the load steps already.
 void WriteSolveBlock(CurrentContext& ctx) {
   const Building& b = ctx.building;
-  ctx.Log("(14)生成求解命令");
+  ctx.Log("(15)生成求解命令");
   const auto steps = static_cast<std::int64_t>(b.loadPatterns.size());
   ctx.Out("");
   ctx.Out("! Solve: not run when this stream is read. To solve every load step and combine them, change");

@@ -114,6 +114,7 @@ void WriteSpinHolds(CurrentContext& ctx);
 void WriteDiaphragms(CurrentContext& ctx);
 void WriteLoadSteps(CurrentContext& ctx);
 void WriteMasses(CurrentContext& ctx);
+void WriteComponents(CurrentContext& ctx);
 // After the model is finished: the commands that solve the load steps and
 // combine them, run only when the user sets a parameter.
 void WriteSolveBlock(CurrentContext& ctx);
