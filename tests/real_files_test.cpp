@@ -151,6 +151,9 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
     // braces, and auto-select lists, which no member here uses; and the
     // diaphragms' joints at supports and released ends.
     std::erase_if(warnings, [](const std::string& w) { return w.find("个隔板结点已有支座约束") != std::string::npos; });
+    // And the rigid zones that would reach past a joint or a slab's node on
+    // their beam (or find no column for their automatic lengths).
+    std::erase_if(warnings, [](const std::string& w) { return w.find("个框架构件的刚域没有生成") != std::string::npos; });
     for (const std::string& warning : warnings)
       EXPECT_NE(warning.find("个框架截面没有尺寸或特性"), std::string::npos) << warning;
     for (const FrameSection& section : m.frameSections) {
