@@ -98,12 +98,16 @@ struct EquationTerm {
 };
 
 // The sum of coefficient times displacement over the terms is 0. The
-// first term is the freedom the equation removes: a released end's.
+// first term is the freedom the equation removes: a released end's, or a
+// node's turn about a line of members that nothing else holds.
 struct ConstraintEquation {
   std::vector<EquationTerm> terms;
   std::int32_t joint = kNone;   // where it ties
-  std::int32_t member = kNone;  // the released member
+  std::int32_t member = kNone;  // the released member, or the line's first member
   std::int32_t line = 0;        // of the member's assign
+  // It holds a line of members against turning about its own axis
+  // (HoldSpinningLines), rather than tie a released end.
+  bool holdsSpin = false;
 };
 
 // Freedoms of a node held fixed.

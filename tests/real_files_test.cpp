@@ -149,8 +149,12 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
       if (line.starts_with("警告: ")) warnings.emplace_back(line);
     // Only sections without dimensions are warned of: the proprietary
     // braces, and auto-select lists, which no member here uses; and the
-    // diaphragms' joints at supports and released ends.
+    // diaphragms' joints at supports and released ends, and the 9.7 file's
+    // 6 beams on pins at its base that would spin about their axis.
     std::erase_if(warnings, [](const std::string& w) { return w.find("个隔板结点已有支座约束") != std::string::npos; });
+    const bool spinning = file.filename() == "etabs9.7.1_kN-m_12story_steel-conc.e2k";
+    EXPECT_EQ(std::erase_if(warnings, [](const std::string& w) { return w.starts_with("警告: 6 个构件绕自身轴的转动"); }),
+              spinning ? 1u : 0u);
     // And the rigid zones that would reach past a joint or a slab's node on
     // their beam (or find no column for their automatic lengths).
     std::erase_if(warnings, [](const std::string& w) { return w.find("个框架构件的刚域没有生成") != std::string::npos; });
@@ -179,14 +183,25 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
   }
 }
 
-// The vertical load (kN, up) of every load of each pattern, by the file's
-// geometry: a member's load times its length, a shell's times its area, a
-// joint's FZ; and the sum of their sizes, for the tolerance.
-struct VerticalLoad {
-  double total = 0, size = 0;
-  void Add(double load) {
-    total += load;
-    size += std::fabs(load);
+// Each pattern's loads as the file gives them, worked from the file's own
+// geometry: the force (kN) and its moment about the origin (kN m) of a
+// member's uniform load (its length times the load, at the member's
+// middle), a shell's (its surface area times the load, at the area's
+// centroid) and a joint's forces and moments; and the sum of their sizes,
+// for the tolerance.
+struct PatternResultant {
+  std::array<double, 3> force{}, moment{};
+  double forceSize = 0, momentSize = 0;
+  void Add(const std::array<double, 3>& at, const std::array<double, 3>& f, const std::array<double, 3>& m = {}) {
+    const std::array<double, 3> turn = {at[1] * f[2] - at[2] * f[1], at[2] * f[0] - at[0] * f[2],
+                                        at[0] * f[1] - at[1] * f[0]};
+    const double reach = std::hypot(at[0], at[1], at[2]), size = std::hypot(f[0], f[1], f[2]);
+    for (size_t k = 0; k < 3; ++k) {
+      force[k] += f[k];
+      moment[k] += turn[k] + m[k];
+    }
+    forceSize += size;
+    momentSize += reach * size + std::hypot(m[0], m[1], m[2]);
   }
 };
 
@@ -200,40 +215,84 @@ std::array<double, 3> CornerOf(const Building& m, const Shell& s, int corner) {
   return IsPlaced(p) ? std::array<double, 3>{p.x, p.y, p.z} : PointOf(m, s.joints[static_cast<size_t>(corner)]);
 }
 
-std::vector<VerticalLoad> VerticalLoadsOfTheFile(const Building& m) {
-  std::vector<VerticalLoad> patterns(m.loadPatterns.size());
-  const auto up = [](LoadDirection d) {
-    return d == LoadDirection::kGravity ? -1.0 : d == LoadDirection::kZ ? 1.0 : 0.0;
-  };
+std::array<double, 3> Minus(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+std::array<double, 3> CrossOf(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Norm(const std::array<double, 3>& a) { return std::hypot(a[0], a[1], a[2]); }
+
+// A global load direction as a unit vector: gravity points down.
+std::array<double, 3> GlobalUnit(LoadDirection d) {
+  switch (d) {
+    case LoadDirection::kGravity: return {0, 0, -1};
+    case LoadDirection::kX: return {1, 0, 0};
+    case LoadDirection::kY: return {0, 1, 0};
+    case LoadDirection::kZ: return {0, 0, 1};
+    default: return {0, 0, 0};
+  }
+}
+
+std::vector<PatternResultant> LoadsOfTheFile(const Building& m) {
+  std::vector<PatternResultant> patterns(m.loadPatterns.size());
   for (const UniformLoad& load : m.memberLoads) {
     const Member& f = m.members.at(static_cast<size_t>(load.element));
     const auto a = PointOf(m, f.jointI), b = PointOf(m, f.jointJ);
-    const double length = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
-    // Loads along the local axes: the real files give them on beams along
-    // local 3, which is horizontal.
-    const bool local = load.direction == LoadDirection::kLocal3 && a[2] == b[2] && f.angle == 0;
-    EXPECT_TRUE(local || up(load.direction) != 0 || load.direction == LoadDirection::kX ||
-                load.direction == LoadDirection::kY) << load.line;
-    patterns.at(static_cast<size_t>(load.pattern)).Add(up(load.direction) * load.value * length);
+    const std::array<double, 3> along = Minus(b, a);
+    const double length = Norm(along);
+    std::array<double, 3> unit = GlobalUnit(load.direction);
+    if (load.direction == LoadDirection::kLocal1) {
+      unit = {along[0] / length, along[1] / length, along[2] / length};
+    } else if (load.direction == LoadDirection::kLocal3) {
+      // The real files give local loads on level beams at angle 0 only:
+      // local 2 points up, local 3 = 1 x 2 lies level.
+      EXPECT_TRUE(a[2] == b[2] && f.angle == 0) << load.line;
+      const std::array<double, 3> level = CrossOf(along, {0, 0, 1});
+      unit = {level[0] / length, level[1] / length, 0};
+    } else {
+      EXPECT_NE(load.direction, LoadDirection::kLocal2) << load.line;
+    }
+    const std::array<double, 3> middle = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+    const double total = load.value * length;
+    patterns.at(static_cast<size_t>(load.pattern)).Add(middle, {unit[0] * total, unit[1] * total, unit[2] * total});
   }
   for (const UniformLoad& load : m.shellLoads) {
     const Shell& s = m.shells.at(static_cast<size_t>(load.element));
+    // Its area and centroid: of its surface, which a ramp's slope makes
+    // larger than in plan. The area is half the length of the sum of its
+    // edges' cross products; the centroid weighs the triangles from its
+    // first corner by their areas signed along that sum's direction, which
+    // holds for a shape that is not convex.
     const int n = AreaCorners(s);
-    // Its area: of its surface, which a ramp's slope makes larger than in
-    // plan (half the length of the sum of its edges' cross products).
     std::array<double, 3> twice{};
     for (int c = 0; c < n; ++c) {
-      const auto p = CornerOf(m, s, c), q = CornerOf(m, s, (c + 1) % n);
-      twice[0] += p[1] * q[2] - p[2] * q[1];
-      twice[1] += p[2] * q[0] - p[0] * q[2];
-      twice[2] += p[0] * q[1] - p[1] * q[0];
+      const auto turn = CrossOf(CornerOf(m, s, c), CornerOf(m, s, (c + 1) % n));
+      for (size_t k = 0; k < 3; ++k) twice[k] += turn[k];
     }
-    const double area = std::hypot(twice[0], twice[1], twice[2]) / 2;
+    const double area = Norm(twice) / 2;
+    std::array<double, 3> centroid{};
+    double weights = 0;
+    const auto first = CornerOf(m, s, 0);
+    for (int c = 1; c + 1 < n; ++c) {
+      const auto p = CornerOf(m, s, c), q = CornerOf(m, s, c + 1);
+      const auto part = CrossOf(Minus(p, first), Minus(q, first));
+      const double weight = (part[0] * twice[0] + part[1] * twice[1] + part[2] * twice[2]) / Norm(twice);
+      weights += weight;
+      for (size_t k = 0; k < 3; ++k) centroid[k] += weight * (first[k] + p[k] + q[k]) / 3;
+    }
+    for (double& c : centroid) c /= weights;
     EXPECT_EQ(s.kind, ShellKind::kFloor) << load.line;
-    EXPECT_NE(up(load.direction), 0) << load.line;
-    patterns.at(static_cast<size_t>(load.pattern)).Add(up(load.direction) * load.value * area);
+    const std::array<double, 3> unit =
+        load.direction == LoadDirection::kLocal3 ? std::array<double, 3>{0, 0, 1} : GlobalUnit(load.direction);
+    EXPECT_NE(Norm(unit), 0) << load.line;
+    const double total = load.value * area;
+    patterns.at(static_cast<size_t>(load.pattern)).Add(centroid, {unit[0] * total, unit[1] * total, unit[2] * total});
   }
-  for (const JointLoad& load : m.jointLoads) patterns.at(static_cast<size_t>(load.pattern)).Add(load.forces[2]);
+  for (const JointLoad& load : m.jointLoads) {
+    const auto& f = load.forces;
+    patterns.at(static_cast<size_t>(load.pattern)).Add(PointOf(m, load.joint), {f[0], f[1], f[2]}, {f[3], f[4], f[5]});
+  }
   return patterns;
 }
 
@@ -274,7 +333,7 @@ TEST(RealFiles, TheVersion9SpandrelStandsTwoMetresDeepInTheCurrentStream) {
   EXPECT_EQ(analysis::CheckMesh(MeshOf(apdl, m)), std::vector<std::string>{});
 }
 
-TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesVerticalLoad) {
+TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesLoads) {
   const std::vector<fs::path> files = RealFiles();
   if (files.empty()) GTEST_SKIP() << "no real e2k files beside the clone";
   for (const fs::path& file : files) {
@@ -291,15 +350,20 @@ TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesVerticalLoad) {
     EXPECT_EQ(CheckReferences(apdl), std::vector<std::string>{});
     EXPECT_FALSE(HasWarning(warnings, "load-not-carried"));
     ASSERT_EQ(apdl.loadSteps.size(), m.loadPatterns.size());
-    const std::vector<VerticalLoad> expected = VerticalLoadsOfTheFile(m);
+    const std::vector<PatternResultant> expected = LoadsOfTheFile(m);
     std::cout << file.filename().string() << ": load steps";
     for (size_t p = 0; p < m.loadPatterns.size(); ++p) {
       SCOPED_TRACE(m.loadPatterns[p].name);
       const ApdlLoadStep& step = apdl.loadSteps[p];
       EXPECT_NEAR(step.acceleration[2], 9.80665 * m.loadPatterns[p].selfWeight, 1e-9);
+      // Each step carries its pattern's loads, force and moment, and
+      // nothing of another pattern's.
       const ApdlResultant r = Resultant(apdl, step);
-      EXPECT_NEAR(r.loads[2], expected[p].total, 1e-6 * expected[p].size);
-      std::cout << "; " << m.loadPatterns[p].name << " " << r.loads[2] << " kN";
+      for (size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(r.loads[k], expected[p].force[k], 1e-6 * expected[p].forceSize) << k;
+        EXPECT_NEAR(r.moment[k], expected[p].moment[k], 1e-6 * expected[p].momentSize) << k;
+      }
+      std::cout << "; " << m.loadPatterns[p].name << " " << r.loads[0] << " " << r.loads[1] << " " << r.loads[2] << " kN";
     }
     std::cout << "\n";
     if (file.filename() == "etabs20.2.0_kgf-m_31story.e2k") {
