@@ -78,6 +78,43 @@ TEST(MemberEnds, EndISettingsActAtTheLinesFirstPointAStoryBelow) {
   }
 }
 
+// A cardinal point and joint offsets move the element only where the
+// stiffness is transformed for them (TRANSFORMSTIFF "Yes"); otherwise ETABS
+// draws them and analyses the member on its joints.
+TEST(MemberEnds, InsertionPointsMoveTheElementOnlyWhenTransformed) {
+  const std::string beam = "LINE  \"M1\"  BEAM  \"1\"  \"2\"  0";
+  const struct {
+    const char* assign;
+    double z;  // of both of the element's ends, the joints being at 3
+  } cases[] = {
+      {"CARDINALPT 8", 3},
+      {"CARDINALPT 8 TRANSFORMSTIFF \"No\"", 3},
+      {"CARDINALPT 8 TRANSFORMSTIFF \"Yes\"", 3 - 0.3},
+      {"CARDINALPT 2 TRANSFORMSTIFF \"Yes\"", 3 + 0.3},
+      {"CARDINALPT 5 TRANSFORMSTIFF \"Yes\"", 3},
+      {"CARDINALPT 8 OFFSETZI -0.1 OFFSETZJ -0.1 TRANSFORMSTIFF \"Yes\"", 3 - 0.1 - 0.3},
+      {"OFFSETZI -0.1 OFFSETZJ -0.1", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.assign);
+    Session s;
+    const std::string e2k = Frame(beam, c.assign);
+    // The beam on S1, held at both joints there.
+    std::string held = e2k;
+    for (const std::string point : {"1", "2"}) {
+      const std::string base = "\"" + point + "\"  \"Base\"";
+      held.replace(held.find(base), base.size(), "\"" + point + "\"  \"S1\"");
+    }
+    ASSERT_EQ(s.Import(held), "");
+    const analysis::AnalysisMesh mesh = analysis::BuildAnalysisMesh(s.model());
+    EXPECT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
+    ASSERT_EQ(mesh.beams.size(), 1u);
+    for (const std::int32_t n : mesh.beams[0].nodes)
+      EXPECT_NEAR(mesh.nodes[static_cast<size_t>(n)].position.z, c.z, 1e-12);
+    EXPECT_EQ(mesh.rigidEnds.size(), c.z == 3 ? 0u : 2u);
+  }
+}
+
 // A released end with a rigid zone is released where the flexible part
 // begins: no own node at the joint, and the zone's end node tied to the
 // joint in the three translations and the one rotation not released.
