@@ -142,10 +142,10 @@ AnalysisMesh PlaceMemberEnds(AnalysisMesh mesh, const Building& building);
 // The end lengths of a member (m) as the analysis takes them, at jointI and
 // jointJ: the file's LENGTHOFFI/J; without them and with a rigid zone
 // factor above 0, ETABS's automatic lengths from the members at each
-// joint: a beam's (any member not vertical) half the largest extent of the
-// columns there along the beam's line, a column's the depth of the
-// deepest beam there at its upper end and 0 at its foot. `found` is false
-// when neither the file nor the connectivity gives any length.
+// joint: a beam's or brace's (any member not vertical) half the largest
+// extent of the columns there along its line, a column's half the depth
+// of the deepest beam or brace there; 0 where there is none (a beam
+// framing into a beam). `found` is false when the member has no axes.
 std::array<double, 2> EndLengths(const Building& building, const Member& member,
                                  const std::vector<std::vector<std::int32_t>>& membersAtJoint, bool& found);
 

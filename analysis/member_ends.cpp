@@ -45,6 +45,9 @@ Vector3 CentroidShift(const FrameSection& section, const LocalAxes& axes, std::i
   return Plus(Scaled(axes.axis2, -row * section.depth / 2), Scaled(axes.axis3, -column * width / 2));
 }
 
+// Whether a member stands vertical, as its axes count it (local 1 along Z).
+bool Vertical(const LocalAxes& axes) { return std::hypot(axes.axis1.x, axes.axis1.y) < 1e-3; }
+
 void AddTerm(ConstraintEquation& e, std::int32_t node, std::int32_t freedom, double coefficient) {
   if (coefficient != 0 && std::isfinite(coefficient)) e.terms.push_back({node, freedom, coefficient});
 }
@@ -94,16 +97,20 @@ std::array<double, 2> EndLengths(const Building& building, const Member& member,
   if (member.endLengthsGiven || !(member.rigidZone > 0)) return member.endLengths;
   // RIGIDZONE without lengths: ETABS's "automatic from connectivity", the
   // largest half extent, along this member's line, of the sections of the
-  // other members ending at each joint (a beam's end in a column: half the
-  // column's dimension along the beam; a column's in the beams: half their
-  // depth). Members along the same line take no part.
+  // other members at each joint: a beam's (or brace's) end in the columns
+  // there, half the column's dimension along the beam; a column's in the
+  // beams and braces, half their depth. Members along the same line, and
+  // beams at a beam's end, take no part. Confidence: medium for beams, low
+  // for columns and braces (no CSI page gives the rule for them). Against
+  // the lengths the real files give (user lengths, which often are the
+  // automatic ones): the small 20.2 file's columns take half their beams'
+  // depth, 0.275 m, as given.
   std::array<double, 2> lengths{};
   const std::optional<LocalAxes> own = JointLineAxes(building, member);
   if (!own) {
     found = false;
     return lengths;
   }
-  bool any = false;
   const std::int32_t joints[] = {member.jointI, member.jointJ};
   for (size_t e = 0; e < 2; ++e) {
     if (joints[e] == kNone || static_cast<size_t>(joints[e]) >= membersAtJoint.size()) continue;
@@ -112,14 +119,13 @@ std::array<double, 2> EndLengths(const Building& building, const Member& member,
       if (&other == &member || other.section == kNone) continue;
       const std::optional<LocalAxes> axes = JointLineAxes(building, other);
       if (!axes || std::fabs(Dot(axes->axis1, own->axis1)) > 0.99) continue;
+      // A beam's ends take the columns' (a beam framing into another beam
+      // has no rigid end there), a column's the beams'.
+      if (Vertical(*axes) == Vertical(*own)) continue;
       const double half = HalfExtent(building.frameSections[static_cast<size_t>(other.section)], *axes, own->axis1);
-      if (half > lengths[e] && std::isfinite(half)) {
-        lengths[e] = half;
-        any = true;
-      }
+      if (half > lengths[e] && std::isfinite(half)) lengths[e] = half;
     }
   }
-  found = any;
   return lengths;
 }
 
