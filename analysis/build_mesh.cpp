@@ -178,6 +178,15 @@ AnalysisMesh ReleaseEnds(AnalysisMesh mesh, const Building& building) {
   std::stable_sort(ends.begin(), ends.end(),
                    [](const ReleasedEnd& a, const ReleasedEnd& b) { return a.joint < b.joint; });
   std::vector<Freedoms> held(building.joints.size(), Freedoms{});
+  // A joint's freedom that a member end's rigid tie names (not as the
+  // freedom it removes) may be in no coupled set: the released ends there
+  // are tied by equations in it, as where a support holds it.
+  for (const ConstraintEquation& equation : mesh.equations)
+    for (size_t t = 1; t < equation.terms.size(); ++t) {
+      const Node& node = mesh.nodes[static_cast<size_t>(equation.terms[t].node)];
+      if (node.kind == NodeKind::kJoint && node.joint != kNone)
+        held[static_cast<size_t>(node.joint)][static_cast<size_t>(equation.terms[t].freedom)] = true;
+    }
   for (const Support& support : building.supports)
     if (support.joint != kNone)
       for (size_t f = 0; f < 6; ++f)
@@ -316,6 +325,10 @@ AnalysisMesh NumberMesh(AnalysisMesh mesh) {
     renumber(tie.master);
     for (TiedNode& tied : tie.nodes) renumber(tied.node);
   }
+  for (RigidEnd& end : mesh.rigidEnds) renumber(end.node);
+  std::stable_sort(mesh.rigidEnds.begin(), mesh.rigidEnds.end(), [](const RigidEnd& a, const RigidEnd& b) {
+    return std::tie(a.member, a.place) < std::tie(b.member, b.place);
+  });
 
   std::stable_sort(mesh.beams.begin(), mesh.beams.end(), [](const Beam& a, const Beam& b) {
     return std::tie(a.member, a.piece) < std::tie(b.member, b.piece);
@@ -353,6 +366,7 @@ AnalysisMesh BuildAnalysisMesh(const Building& building, const MeshOptions& opti
   }
   AnalysisMesh mesh = MakeBeams(
       building, DivideRuns(SplitMembersAtJoints(building, options, &shells), options.beamDivisions), &shells);
+  if (options.memberEnds) mesh = PlaceMemberEnds(std::move(mesh), building);
   if (options.releases) mesh = ReleaseEnds(std::move(mesh), building);
   mesh = AddSupports(std::move(mesh), building);
   if (options.springs) mesh = AddSprings(std::move(mesh), building);

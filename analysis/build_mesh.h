@@ -8,6 +8,7 @@
 //                         shells' edge nodes on them
 //   DivideRuns            runs -> runs with division points
 //   MakeBeams             runs -> nodes and beam elements
+//   PlaceMemberEnds       ends off their joints get their own nodes, tied rigidly
 //   ReleaseEnds           released ends get their own nodes, tied to the joint's
 //   AddSupports, AddSprings
 //   TieRigidDiaphragms    each story's rigid diaphragm tied to a master node
@@ -19,6 +20,7 @@
 // BuildAnalysisMesh runs them all. Everything runs on the calling thread in
 // the order of the building's tables, and NumberMesh fixes the order
 // whatever the steps before it did, so a mesh is the same on every run.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +39,9 @@ struct MeshOptions {
   // stand where the file puts them, at its full precision (JointPoint).
   double jointTolerance = 1e-3;
   bool releases = true;  // released ends get their own nodes
+  // Members' joint offsets, cardinal points and rigid end zones place their
+  // ends off their joints (PlaceMemberEnds).
+  bool memberEnds = true;
   bool springs = true;   // point springs become springs to the ground
   bool diaphragms = true;  // rigid diaphragms tie their joints (TieRigidDiaphragms)
   // Which frame sections have the properties an element needs, indexed like
@@ -123,6 +128,26 @@ MemberRuns DivideRuns(MemberRuns runs, std::int32_t divisions);
 // some run passes (in joint order) and for every division point (member by
 // member), and a beam for every piece of a run.
 AnalysisMesh MakeBeams(const Building& building, const MemberRuns& runs, const ShellMeshes* shells = nullptr);
+
+// Each member end off its joint (see RigidEnd): the end node of its beams
+// at that end replaced by a node of its own at the joint plus the arm, tied
+// to the joint's node by equations; its division nodes placed anew along
+// its flexible part. The arm is the joint offset plus the cardinal point's
+// shift (when the member's stiffness is transformed for them) plus, along
+// the member, the end length times the rigid zone factor. A released end
+// among them is released there, at the flexible part's end, and ReleaseEnds
+// passes it over.
+AnalysisMesh PlaceMemberEnds(AnalysisMesh mesh, const Building& building);
+
+// The end lengths of a member (m) as the analysis takes them, at jointI and
+// jointJ: the file's LENGTHOFFI/J; without them and with a rigid zone
+// factor above 0, ETABS's automatic lengths from the members at each
+// joint: a beam's or brace's (any member not vertical) half the largest
+// extent of the columns there along its line, a column's half the depth
+// of the deepest beam or brace there; 0 where there is none (a beam
+// framing into a beam). `found` is false when the member has no axes.
+std::array<double, 2> EndLengths(const Building& building, const Member& member,
+                                 const std::vector<std::vector<std::int32_t>>& membersAtJoint, bool& found);
 
 // Each released end (Member::releasesAtI/J, as ReleasesKept takes them) of a
 // member with beams: the beam at that end gets a node of its own at the

@@ -35,9 +35,78 @@ void TieEnds(AnalysisMesh& mesh, RigidTie& tie, std::int32_t jointNode, const st
   }
   for (const std::int32_t end : ends)
     tie.nodes.push_back({end, std::find(turning.begin(), turning.end(), end) != turning.end()});
+  // An end tied to the joint by equations in UX and UY (a member end's
+  // rigid tie names the joint there) still turns with it about Z.
+  for (const std::int32_t end : turning)
+    if (std::find(ends.begin(), ends.end(), end) == ends.end())
+      mesh.equations.push_back({{{end, kRZ, 1}, {tie.master, kRZ, -1}}, kNone, kNone, 0});
   for (ConstraintEquation& equation : mesh.equations)
     for (EquationTerm& term : equation.terms)
       if (term.node == jointNode && term.freedom == kRZ) term.node = tie.master;
+}
+
+// The equations' terms (but the first, the freedom each removes) in a tied
+// joint's UX, UY or RZ, which its tie removes, written as the master's
+// freedoms they equal (TieEquations), terms of one freedom summed: a
+// member end's rigid tie to that joint then names the master instead.
+void NameMasters(AnalysisMesh& mesh) {
+  struct TiedTo {
+    std::int32_t master = kNone;
+    double dx = 0, dy = 0, dz = 0;
+  };
+  std::vector<TiedTo> tiedTo(mesh.nodes.size());
+  bool any = false;
+  for (const RigidTie& tie : mesh.rigidTies) {
+    if (tie.master == kNone) continue;
+    const Point3 m = mesh.nodes[static_cast<size_t>(tie.master)].position;
+    for (size_t k = 0; k < tie.nodes.size() && k < static_cast<size_t>(tie.joints); ++k) {
+      const Point3 p = mesh.nodes[static_cast<size_t>(tie.nodes[k].node)].position;
+      tiedTo[static_cast<size_t>(tie.nodes[k].node)] = {tie.master, p.x - m.x, p.y - m.y, p.z - m.z};
+      any = true;
+    }
+  }
+  if (!any) return;
+  constexpr std::int32_t kRX = 3, kRY = 4;
+  for (ConstraintEquation& equation : mesh.equations) {
+    bool named = false;
+    for (size_t t = 1; t < equation.terms.size(); ++t) {
+      const EquationTerm& term = equation.terms[t];
+      named = named || (tiedTo[static_cast<size_t>(term.node)].master != kNone &&
+                        (term.freedom == kUX || term.freedom == kUY || term.freedom == kRZ));
+    }
+    if (!named) continue;
+    std::vector<EquationTerm> terms{equation.terms.front()};
+    const auto add = [&](std::int32_t node, std::int32_t freedom, double coefficient) {
+      if (coefficient == 0) return;
+      for (size_t t = 1; t < terms.size(); ++t)
+        if (terms[t].node == node && terms[t].freedom == freedom) {
+          terms[t].coefficient += coefficient;
+          return;
+        }
+      terms.push_back({node, freedom, coefficient});
+    };
+    for (size_t t = 1; t < equation.terms.size(); ++t) {
+      const EquationTerm& term = equation.terms[t];
+      const TiedTo& to = tiedTo[static_cast<size_t>(term.node)];
+      const double c = term.coefficient;
+      if (to.master == kNone || (term.freedom != kUX && term.freedom != kUY && term.freedom != kRZ)) {
+        add(term.node, term.freedom, c);
+      } else if (term.freedom == kUX) {
+        add(to.master, kUX, c);
+        add(to.master, kRZ, -c * to.dy);
+        add(to.master, kRY, c * to.dz);
+      } else if (term.freedom == kUY) {
+        add(to.master, kUY, c);
+        add(to.master, kRZ, c * to.dx);
+        add(to.master, kRX, -c * to.dz);
+      } else {
+        add(to.master, kRZ, c);
+      }
+    }
+    terms.erase(std::remove_if(terms.begin() + 1, terms.end(), [](const EquationTerm& t) { return t.coefficient == 0; }),
+                terms.end());
+    equation.terms = std::move(terms);
+  }
 }
 
 }  // namespace
@@ -122,6 +191,7 @@ AnalysisMesh TieRigidDiaphragms(AnalysisMesh mesh, const Building& b) {
     mesh.rigidTies.push_back(std::move(tie));
   }
   std::erase_if(mesh.couplings, [](const CoupledSet& set) { return set.nodes.size() < 2; });
+  NameMasters(mesh);
   return mesh;
 }
 

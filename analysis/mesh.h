@@ -22,7 +22,9 @@ namespace corvane::analysis {
 // released end's own node at its joint, is a rigid diaphragm's master, or
 // was placed by a wall's or floor's mesh (on its edge, on a beam in it, or
 // inside it).
-enum class NodeKind : std::int32_t { kJoint, kDivision, kReleasedEnd, kMaster, kShell };
+// A member end placed off its joint (kMemberEnd) is where the member's
+// flexible part begins, tied rigidly to the joint's node (RigidEnd).
+enum class NodeKind : std::int32_t { kJoint, kDivision, kReleasedEnd, kMaster, kShell, kMemberEnd };
 
 struct Node {
   Point3 position;  // m
@@ -30,8 +32,8 @@ struct Node {
   std::int32_t joint = kNone;   // the joint it stands for or stands at (a released end)
   std::int32_t member = kNone;  // the member that made it; kNone for a joint's node
   // Its place among the nodes its member made: a division node's count
-  // along local 1 from the member's start (from 1); for a released end 0 at
-  // the start of local 1, 1 at its far end; for a master, its tie's index;
+  // along local 1 from the member's start (from 1); for a released end or a
+  // member end 0 at the start of local 1, 1 at its far end; for a master, its tie's index;
   // for a shell's node its place in that shell's mesh.
   std::int32_t order = 0;
   // The shell whose mesh made it (kShell). A node on an edge two shells
@@ -152,6 +154,34 @@ struct RigidTie {
   std::int32_t withoutNode = 0;
 };
 
+// A member's end that stands off its joint: by a joint offset, a cardinal
+// point (both when the member's stiffness is transformed for them,
+// Member::transformStiffness) and the rigid part of its end length. The
+// beams' end node stands at the joint plus `arm` and moves with the joint's
+// node as a rigid body: its translations are the joint's plus the joint's
+// rotation times the arm, and it turns with the joint about every local
+// axis not released at that end. Each is an equation of Mesh::equations
+// whose first term is the end node's freedom (the one it removes), so that
+// the joint's node stays free for supports, coupled sets and diaphragms.
+//
+// A joint or a slab's node along a member that offsets or a cardinal point
+// move off its joint line is tied to the member's own node there alike
+// (place 2 on, by its order along local 1; `joint` kNone for a slab's
+// node, whose node the equations name).
+struct RigidEnd {
+  std::int32_t member = kNone;
+  std::int32_t joint = kNone;
+  std::int32_t node = kNone;  // the end node (kMemberEnd)
+  std::int32_t place = 0;     // 0 at the start of local 1, 1 at its end, 2 on along it
+  Vector3 arm;                // from the joint to the end node (m)
+  // The rigid part of the member's length at this end (m), where the
+  // member's loads act on no element, and where its middle lies from the
+  // joint: the stream puts those loads on the joint's node.
+  double rigidLength = 0;
+  Vector3 rigidMiddle;
+  std::int32_t line = 0;
+};
+
 // What the building holds that the mesh has no item for, and why.
 enum class SourceKind : std::int32_t { kMember, kSupport, kPointSpring, kShell, kOpening };
 struct LeftOut {
@@ -172,6 +202,12 @@ struct AnalysisMesh {
   std::vector<ConstraintEquation> equations;
   std::vector<NodeSupport> supports;
   std::vector<RigidTie> rigidTies;  // by story, then diaphragm
+  std::vector<RigidEnd> rigidEnds;  // by member, then place
+  // Members whose end lengths the mesh could not make rigid: automatic
+  // lengths (RIGIDZONE without LENGTHOFFI/J) where no column or beam gives
+  // them, or rigid parts that would reach past a joint on the member or
+  // leave no flexible part.
+  std::vector<std::int32_t> rigidZonesLeftOut;
   std::vector<LeftOut> leftOut;
   // The building's frame sections, materials and shell properties, which
   // beams and shells refer to.

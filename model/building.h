@@ -187,6 +187,21 @@ struct Member {
   // endJ (a column or brace of the newer layout).
   EndReleases releasesAtI{}, releasesAtJ{};
   double deadLoad = 0, liveLoad = 0;  // uniform, kN/m
+  // How the member meets its joints, at jointI ([0]) and jointJ ([1]), by
+  // the building's ends as releasesAtI/J are (the file names the line
+  // object's ends): LENGTHOFFI/J, the end lengths (m) along the member from
+  // each joint, `endLengthsGiven` when the file gives either; RIGIDZONE, the
+  // part of each end length that is rigid (0 to 1); OFFSETX/Y/Z I/J, where
+  // the member's end lies from its joint (m, global X, Y, Z); CARDINALPT,
+  // the point of the section on the member's line (1 to 11, 10 the
+  // centroid); TRANSFORMSTIFF "Yes", the stiffness taken about that point
+  // and the offsets (`transformStiffness`).
+  std::array<double, 2> endLengths{};
+  bool endLengthsGiven = false;
+  double rigidZone = 0;
+  std::array<Point3, 2> jointOffsets{};
+  std::int32_t cardinalPoint = 10;
+  bool transformStiffness = false;
   // Where the ends kept as endI and endJ truly lie, in m at the file's full
   // precision: the line's first point its drop of stories below the
   // assigned story, its second on the story, each less its point's `below`
@@ -426,7 +441,8 @@ struct Building {
   // twice, a member on a story that does not exist, ...).
   std::vector<Warning> warnings;
   // What the file gives that the building does not keep (or, for point
-  // springs, that the legacy stream does not write), counted with the
+  // springs, member offsets, rigid zones and insertion points, that the
+  // legacy stream does not write), counted with the
   // first assign or load lines: point springs, diaphragm assigns, member
   // offsets and rigid zones, member insertion points other than the
   // centroid, property modifiers, and every load (the DEAD and LIVE uniform

@@ -1,6 +1,7 @@
 #include "reader/extras.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "text/error.h"
 #include "text/numbers.h"
@@ -86,6 +87,50 @@ AssignExtras ScanAssignExtras(const AssignWords& words) {
     if (EndsWith(key, "MOD") && !words.Quoted(k + 1) && !WrittenAs(words[k + 1], "1")) e.modifier = true;
   }
   return e;
+}
+
+void TakeMemberPlacement(const AssignWords& words, MemberPlacement& placement) {
+  const size_t count = words.size();
+  for (size_t k = 2; k + 1 < count; ++k) {
+    const std::string_view key = words[k];
+    if (key.size() < 8 || words.Quoted(k)) continue;
+    const std::string_view value = StripQuotes(words[k + 1]);
+    if (key == "TRANSFORMSTIFF") {
+      placement.transform = value == "Yes" || value == "YES" || value == "yes";
+      placement.given |= MemberPlacement::kTransform;
+      continue;
+    }
+    double number = 0;
+    const bool known = key == "LENGTHOFFI" || key == "LENGTHOFFJ" || key == "RIGIDZONE" || key == "CARDINALPT" ||
+                       (key.size() == 8 && StartsWith(key, "OFFSET"));
+    if (!known) continue;
+    try {
+      number = ReadReal(value);
+    } catch (const Error&) {
+      continue;
+    }
+    if (!std::isfinite(number)) continue;
+    if (key == "LENGTHOFFI" || key == "LENGTHOFFJ") {
+      const size_t end = key.back() == 'I' ? 0 : 1;
+      placement.lengths[end] = number;
+      placement.given |= end == 0 ? MemberPlacement::kLengthI : MemberPlacement::kLengthJ;
+    } else if (key == "RIGIDZONE") {
+      placement.rigidZone = number;
+      placement.given |= MemberPlacement::kRigidZone;
+    } else if (key == "CARDINALPT") {
+      if (number >= 1 && number <= 11 && number == std::floor(number)) {
+        placement.cardinalPoint = static_cast<std::int32_t>(number);
+        placement.given |= MemberPlacement::kCardinalPoint;
+      }
+    } else {
+      // OFFSETXI .. OFFSETZJ: the axis, then the end.
+      const char axis = key[6], end = key[7];
+      if ((axis < 'X' || axis > 'Z') || (end != 'I' && end != 'J')) continue;
+      const size_t e = end == 'I' ? 0 : 1, a = static_cast<size_t>(axis - 'X');
+      placement.offsets[e][a] = number;
+      placement.offsetGiven |= 1u << (3 * e + a);
+    }
+  }
 }
 
 void NotePropertyModifiers(Building& b, const AssignWords& words, std::int32_t line) {

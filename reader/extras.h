@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/building.h"
+#include "reader/parsed.h"
 #include "text/keywords.h"
 #include "text/tokenizer.h"
 
@@ -68,6 +69,12 @@ void TakeSpringStiffness(std::string_view key, std::string_view value, std::arra
 // (both ends free in bending), added to the releases of the line object's
 // ends I and J. Other words release nothing.
 void TakeReleaseWord(std::string_view word, EndReleases& atI, EndReleases& atJ);
+
+// The end lengths, rigid zone, joint offsets, cardinal point and stiffness
+// transform of a LINEASSIGN line (LENGTHOFFI/J, RIGIDZONE, OFFSETXI ..
+// OFFSETZJ, CARDINALPT, TRANSFORMSTIFF), added to `placement`. A value that
+// is not a number, or a cardinal point outside 1 to 11, is passed over.
+void TakeMemberPlacement(const AssignWords& words, MemberPlacement& placement);
 
 // A line of a load section: a load on the object it names.
 inline void NoteLoad(Building& building, std::string_view objectName, std::int32_t line) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <limits>
+#include <unordered_map>
 
 #include "text/error.h"
 #include "text/arithmetic.h"
@@ -71,6 +72,25 @@ void CheckOrientation(const Point3& a, const Point3& b, double angle) {
   StoreDouble(std::sqrt(dy * dy + dx * dx + dz * dz));
   const double radians = StoreDouble(static_cast<Extended>(angle) * std::numbers::pi_v<Extended> / 180);
   StoreDouble(Cos(static_cast<Extended>(radians)));
+}
+
+// What an assign line gives of a member's end lengths, offsets and
+// insertion point, the line object's ends I and J taken as the member's
+// jointJ and jointI when `swapped`. Keys the line does not give stay.
+void ApplyPlacement(Member& member, const MemberPlacement& p, bool swapped) {
+  const size_t atI = swapped ? 1 : 0;
+  if (p.given & MemberPlacement::kLengthI) member.endLengths[atI] = p.lengths[0];
+  if (p.given & MemberPlacement::kLengthJ) member.endLengths[1 - atI] = p.lengths[1];
+  if (p.given & (MemberPlacement::kLengthI | MemberPlacement::kLengthJ)) member.endLengthsGiven = true;
+  if (p.given & MemberPlacement::kRigidZone) member.rigidZone = p.rigidZone;
+  if (p.given & MemberPlacement::kCardinalPoint) member.cardinalPoint = p.cardinalPoint;
+  if (p.given & MemberPlacement::kTransform) member.transformStiffness = p.transform;
+  for (size_t e = 0; e < 2; ++e) {
+    Point3& offset = member.jointOffsets[e == 0 ? atI : 1 - atI];
+    double* const axes[] = {&offset.x, &offset.y, &offset.z};
+    for (size_t a = 0; a < 3; ++a)
+      if (p.offsetGiven & (1u << (3 * e + a))) *axes[a] = p.offsets[e][a];
+  }
 }
 
 }  // namespace
@@ -445,11 +465,18 @@ void Linker::AddMember(const ParsedMember& parsed) {
   member.releasedI = parsed.releasedI;
   member.releasedJ = parsed.releasedJ;
   // The newer layout keeps a column's or brace's upper end, the second point
-  // of its line object, as endI.
-  const bool swapped = layout_ == FileLayout::kNewer && lineFound != kNone &&
-                       lineObjects_[static_cast<size_t>(lineFound)].drop != 0;
+  // of its line object, as endI. Version 9 draws a column or brace from the
+  // story down: its end I, the line's first point a story below (as in the
+  // newer layout, and as ETABS starts every column at its foot), is endJ.
+  const bool swapped =
+      lineFound != kNone &&
+      (layout_ == FileLayout::kNewer ? lineObjects_[static_cast<size_t>(lineFound)].drop != 0
+                                     : member.kind == MemberKind::kColumn || member.kind == MemberKind::kBrace);
+  const bool placedSwapped = layout_ == FileLayout::kNewer && swapped;
   member.releasesAtI = swapped ? parsed.releasesJ : parsed.releasesI;
   member.releasesAtJ = swapped ? parsed.releasesI : parsed.releasesJ;
+  memberSwapped_.push_back(swapped);
+  ApplyPlacement(member, parsed.placement, swapped);
   // Where the ends truly lie: the line's first point its drop of stories
   // below the story, its second on it.
   std::array<Place, 2> places{};
@@ -457,7 +484,7 @@ void Linker::AddMember(const ParsedMember& parsed) {
     const Line& line = lineObjects_[static_cast<size_t>(lineFound)];
     const Place first = PlaceOf(line.first, static_cast<long long>(member.story) - line.drop);
     const Place second = PlaceOf(line.second, member.story);
-    places = swapped ? std::array<Place, 2>{second, first} : std::array<Place, 2>{first, second};
+    places = placedSwapped ? std::array<Place, 2>{second, first} : std::array<Place, 2>{first, second};
   }
   memberPlaces_.push_back(places);
   NoteMemberWarnings(member, storyFound, lineFound);
@@ -479,7 +506,31 @@ void Linker::NoteMemberWarnings(const Member& member, bool storyFound, std::int3
   }
 }
 
+void Linker::AddMemberPlacement(std::string_view lineName, std::string_view storyName,
+                                const MemberPlacement& placement) {
+  pendingPlacements_.push_back({std::string(lineName), std::string(storyName), placement});
+}
+
 void Linker::EndMembers() {
+  if (!pendingPlacements_.empty()) {
+    std::unordered_map<std::string_view, std::vector<std::int32_t>> byName;
+    for (size_t k = 0; k < building_.members.size(); ++k)
+      byName[building_.members[k].name].push_back(static_cast<std::int32_t>(k));
+    for (const PendingPlacement& pending : pendingPlacements_) {
+      bool storyFound = false;
+      const std::int32_t story = StoryOf(pending.story, storyFound);
+      const auto named = byName.find(pending.line);
+      if (!storyFound || named == byName.end()) continue;
+      // The last member of the name on that story, as a load finds it.
+      for (auto k = named->second.rbegin(); k != named->second.rend(); ++k) {
+        Member& member = building_.members[static_cast<size_t>(*k)];
+        if (member.story != story) continue;
+        ApplyPlacement(member, pending.placement, memberSwapped_[static_cast<size_t>(*k)]);
+        break;
+      }
+    }
+    pendingPlacements_.clear();
+  }
   Log(Format("导入框架单元信息 NFrame = %D", {static_cast<std::int32_t>(building_.members.size())}));
 }
 

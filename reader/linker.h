@@ -92,6 +92,10 @@ class Linker {
   void ReserveShellLoads(size_t lines) { building_.shellLoads.reserve(building_.shellLoads.size() + lines); }
   void ReserveShells(std::int32_t count) { building_.shells.reserve(static_cast<size_t>(std::max(count, 0))); }
   void AddMember(const ParsedMember& member);
+  // The end lengths, offsets and insertion point of an assign line without
+  // a section, for the member of that line and story: they join its own
+  // when the members are all read (the line may come before or after it).
+  void AddMemberPlacement(std::string_view lineName, std::string_view storyName, const MemberPlacement& placement);
   void EndMembers();
   void AddMemberLoad(const ParsedLoad& load);
   void EndMemberLoads();
@@ -228,6 +232,13 @@ class Linker {
   // Where each member's ends (I, J) and each shell's corners truly lie, in
   // the order of the building's members and shells.
   std::vector<std::array<Place, 2>> memberPlaces_;
+  // Whether each member keeps the line object's end I as its endJ.
+  std::vector<bool> memberSwapped_;
+  struct PendingPlacement {
+    std::string line, story;
+    MemberPlacement placement;
+  };
+  std::vector<PendingPlacement> pendingPlacements_;
   std::vector<std::array<Place, 4>> shellPlaces_, openingPlaces_;
   LoadIndex memberLoads_, shellLoads_;
   // Where the lookups before found their keys: members, shells and loads

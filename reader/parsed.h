@@ -60,6 +60,22 @@ struct ParsedArea {
   std::vector<std::int32_t> laterDrops;
 };
 
+// The end lengths, rigid zone, joint offsets and insertion point an assign
+// line gives, by the line object's ends (I its first point, J its second),
+// in the file's units; `given` names the keys it has, so that a second line
+// for the same line and story adds to the first.
+struct MemberPlacement {
+  enum : std::uint32_t { kLengthI = 1, kLengthJ = 2, kRigidZone = 4, kCardinalPoint = 8, kTransform = 16 };
+  std::uint32_t given = 0;
+  std::array<double, 2> lengths{};
+  double rigidZone = 0;
+  std::int32_t cardinalPoint = 10;
+  bool transform = false;
+  // OFFSETX/Y/Z at I and J; `offsetGiven` bit 3 * end + axis.
+  std::array<std::array<double, 3>, 2> offsets{};
+  std::uint32_t offsetGiven = 0;
+};
+
 // A LINEASSIGN with a section: a member on one story.
 struct ParsedMember {
   std::int32_t line = 0;
@@ -70,6 +86,7 @@ struct ParsedMember {
   // What the release words release at the line object's first point (I)
   // and second (J).
   EndReleases releasesI{}, releasesJ{};
+  MemberPlacement placement;
 };
 
 // An AREAASSIGN with a property: a shell on one story.

@@ -38,6 +38,8 @@ void ReplayFolder(const std::string& folder, const std::map<std::string, Expecte
     const std::string bytes = ReadFileBytes(entry.path().string());
     EXPECT_EQ(fuzzing::CompareTokenizers(SplitIntoLines(bytes)), "");
     const fuzzing::Outcome outcome = fuzzing::ConvertInMemory(bytes);
+    // A seed held by its supports meshes soundly.
+    if (name == "member_ends.e2k") EXPECT_EQ(outcome.mesh_problems, std::vector<std::string>{});
     EXPECT_EQ(outcome.import_error, it->second.import_error);
     EXPECT_EQ(outcome.export_error, it->second.export_error);
     EXPECT_EQ(outcome.read_ahead_difference, "");
@@ -115,6 +117,7 @@ TEST(FuzzRegressions, SeedsConvert) {
                                   {"diaphragms.e2k", {"", ""}},
                                   {"diaphragms_v9.e2k", {"", ""}},
                                   {"loads_masses.e2k", {"", ""}},
+                                  {"member_ends.e2k", {"", ""}},
                               });
 }
 

@@ -155,6 +155,9 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
     const bool spinning = file.filename() == "etabs9.7.1_kN-m_12story_steel-conc.e2k";
     EXPECT_EQ(std::erase_if(warnings, [](const std::string& w) { return w.starts_with("警告: 6 个构件绕自身轴的转动"); }),
               spinning ? 1u : 0u);
+    // And the rigid zones that would reach past a joint or a slab's node on
+    // their beam (or find no column for their automatic lengths).
+    std::erase_if(warnings, [](const std::string& w) { return w.find("个框架构件的刚域没有生成") != std::string::npos; });
     for (const std::string& warning : warnings)
       EXPECT_NE(warning.find("个框架截面没有尺寸或特性"), std::string::npos) << warning;
     for (const FrameSection& section : m.frameSections) {

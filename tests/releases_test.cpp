@@ -52,8 +52,9 @@ TEST(Releases, EachEndKeepsTheFreedomsItsWordsName) {
       // keeps as end J.
       {"newer", kReleasedFrame,
        {{1, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 1}, {0, 1, 1, 0, 1, 1}, {0, 0, 1, 0, 0, 0}}},
-      // Version 9 keeps the file's first point as end I; a release word
-      // counts after the section's name only.
+      // Version 9 draws a column from its story down: the file's end I (the
+      // line's first point a story below) is the building's end J; a
+      // release word counts after the section's name only.
       {"version 9",
        WithStories("  STORY S1  HEIGHT 3\n  STORY BASE  ELEV 0\n",
                    "$ POINT COORDINATES\n  POINT \"1\"  0 0\n  POINT \"2\"  6 0\n\n"
@@ -61,7 +62,7 @@ TEST(Releases, EachEndKeepsTheFreedomsItsWordsName) {
                    "  LINE  \"TI\"  BEAM  \"1\"  \"2\"  0\n\n"
                    "$ LINE ASSIGNS\n  LINEASSIGN  \"C1\"  \"S1\"  SECTION \"R\"  RELEASE \"M2I M3J\"\n"
                    "  LINEASSIGN  \"TI\"  \"S1\"  SECTION \"R\"\n\n"),
-       {{0, 1, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0}}},
+       {{0, 0, 1, 0, 1, 0}, {0, 0, 0, 0, 0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);

@@ -42,6 +42,7 @@ constexpr Kind kKinds[] = {
     {"loads-not-written", "%D 个荷载没有输出", "Loads not written: %D"},
     {"member-not-meshed", "%D 个框架构件未生成单元", "Frame members without elements: %D"},
     {"member-spin-held", "%D 个构件绕自身轴的转动没有任何约束, 已在一个结点处约束该转动", "Members nothing holds against turning about their own axis, held against it at one node: %D"},
+    {"rigid-zones-left-out", "%D 个框架构件的刚域没有生成 (自动刚域长度无法确定, 或刚域越过构件上的结点)", "Frame members whose rigid end zones are not made (no automatic lengths from the members at their joints, or zones reaching past a joint on the member): %D"},
     {"torsion-kept-at-end-i", "%D 个构件两端均释放扭转, I 端保持扭转约束", "Members released in torsion at both ends, end I kept fixed in torsion: %D"},
     {"section-without-properties", "%D 个框架截面没有尺寸或特性", "Frame sections without dimensions or properties: %D"},
     {"section-material-unknown", "%D 个框架截面的材料未定义", "Frame sections whose material is not defined: %D"},

@@ -46,8 +46,15 @@ std::vector<Warning> StreamWarnings(const Building& building, const StreamOption
   for (const Member& member : building.members)
     if ((legacy || !options.releases) && (member.releasedI || member.releasedJ))
       releases.Add(member.name, member.line);
-  AddAll(warnings["offsets-not-written"], building.offsets);
-  AddAll(warnings["insertion-points-not-written"], building.insertionPoints);
+  // The current stream places members' ends off their joints (rigid
+  // zones, joint offsets, cardinal points) and names the rigid zones it
+  // cannot make in its own lines. Offsets and cardinal points ETABS does
+  // not transform the stiffness for are drawn only, and so are the end
+  // lengths of members without a rigid zone (the clear length of design).
+  if (legacy) {
+    AddAll(warnings["offsets-not-written"], building.offsets);
+    AddAll(warnings["insertion-points-not-written"], building.insertionPoints);
+  }
   AddAll(warnings["modifiers-not-written"], building.modifiers);
   // A version 9 file's walls are drawn from one story level to the next;
   // the current stream is to place them where they lie.

@@ -47,8 +47,13 @@ void ReadLineAssigns(Reader& r) {
     if (words[0] != "LINEASSIGN" || words.Quoted(0)) continue;
     NoteAssignExtras(r.link.building(), {&words, nullptr}, static_cast<std::int32_t>(i + 1));
     const auto section = words.After("SECTION");
+    MemberPlacement placement;
+    TakeMemberPlacement({&words, nullptr}, placement);
     if (!section.found) {
       r.link.NoteSkipped(Name(words[1]), static_cast<std::int32_t>(i + 1));
+      // A second line for the same line and story: its offsets join the member's.
+      if (placement.given != 0 || placement.offsetGiven != 0)
+        r.link.AddMemberPlacement(Name(words[1]), Name(words[2]), placement);
       continue;
     }
     const std::string line = Name(words[1]), story = Name(words[2]), sectionName = Name(section.text);
@@ -57,6 +62,7 @@ void ReadLineAssigns(Reader& r) {
     member.lineName = line;
     member.storyName = story;
     member.sectionName = sectionName;
+    member.placement = placement;
     if (const auto angle = words.After("ANG"); angle.found) {
       member.hasAngle = true;
       member.angle = ReadReal(angle.text);

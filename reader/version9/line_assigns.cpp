@@ -39,8 +39,12 @@ void ReadLineAssigns(Reader& r) {
     r.SplitClean(i);
     const PreparedLine& prepared = r.Prepared(TableKind::kMemberAssigns, i);
     NoteAssignExtras(r.link.building(), prepared.extras, r.Assign(), r.LineNumber(i));
+    MemberPlacement placement;
+    TakeMemberPlacement(r.Assign(), placement);
     if (r.Word(4) != "SECTION") {
       r.link.NoteSkipped(r.Word(2), r.LineNumber(i));
+      if (placement.given != 0 || placement.offsetGiven != 0)
+        r.link.AddMemberPlacement(r.Word(2), r.Word(3), placement);
       continue;
     }
     ParsedMember member;
@@ -48,6 +52,7 @@ void ReadLineAssigns(Reader& r) {
     member.lineName = r.Word(2);
     member.storyName = r.Word(3);
     member.sectionName = r.Word(5);
+    member.placement = placement;
     if (r.Word(6) == "ANG") {
       member.hasAngle = true;
       member.angle = ReadReal(r.Word(7));

@@ -113,6 +113,146 @@ TEST(StreamSolve, ACantileversTipMovesAsTheBeamFormulaSays) {
   }
 }
 
+// The same column with rigid end zones: LENGTHOFFI at its foot (end I, the
+// line's first point, a story below), LENGTHOFFJ at its top, RIGIDZONE f.
+// With b = f LENGTHOFFI and c = f LENGTHOFFJ rigid, the flexible part a =
+// L - b - c bends under the push at the top joint, which reaches it through
+// the rigid arm c: the top moves P / EI (a^3 / 3 + c a^2 + c^2 a). The
+// pushing line load w along X over the whole column comes back whole at
+// the support, part of it through the rigid zones.
+TEST(StreamSolve, ARigidEndZoneShortensTheCantileversFlexibleLength) {
+  const struct {
+    const char* lengths;
+    double rigidAtFoot, rigidAtTop;
+  } cases[] = {
+      {"LENGTHOFFI 0.5 RIGIDZONE 1", 0.5, 0},
+      {"LENGTHOFFJ 0.5 RIGIDZONE 1", 0, 0.5},
+      {"LENGTHOFFI 0.4 LENGTHOFFJ 0.6 RIGIDZONE 0.5", 0.2, 0.3},
+      {"LENGTHOFFI 0.4 LENGTHOFFJ 0.6", 0, 0},  // no rigid part: the clear length of design only
+  };
+  const double e = 3e7, length = 3, p = 10, w = 2;
+  const double inertia = 0.3 * std::pow(0.6, 3) / 12;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lengths);
+    const std::string e2k = std::string(kHeader) +
+                            "$ POINT COORDINATES\n  POINT \"1\"  0 0\n\n"
+                            "$ LINE CONNECTIVITIES\n  LINE  \"C1\"  COLUMN  \"1\"  \"1\"  1\n\n"
+                            "$ POINT ASSIGNS\n  POINTASSIGN  \"1\"  \"Base\"  RESTRAINT \"UX UY UZ RX RY RZ\"\n\n"
+                            "$ LINE ASSIGNS\n  LINEASSIGN  \"C1\"  \"S1\"  SECTION \"RECT\"  " + c.lengths + "\n\n"
+                            "$ LOAD PATTERNS\n  LOADPATTERN \"PUSH\"  TYPE  \"Other\"  SELFWEIGHT  0\n"
+                            "  LOADPATTERN \"WIND\"  TYPE  \"Other\"  SELFWEIGHT  0\n\n"
+                            "$ POINT OBJECT LOADS\n"
+                            "  POINTLOAD  \"1\"  \"S1\"  TYPE \"FORCE\"  LC \"PUSH\"  FX 10\n\n"
+                            "$ FRAME OBJECT LOADS\n"
+                            "  LINELOAD  \"C1\"  \"S1\"  TYPE \"UNIFF\"  DIR \"X\"  LC \"WIND\"  FVAL 2\n\n"
+                            "$ END OF MODEL FILE\n";
+    Session s;
+    ASSERT_EQ(s.Import(e2k), "");
+    for (const std::int32_t divisions : {1, 3}) {
+      SCOPED_TRACE(divisions);
+      StreamOptions options;
+      options.beamDivisions = divisions;
+      const ReadBack r = ReadStream(CurrentStream(s.model(), options), s.model());
+      EXPECT_EQ(analysis::CheckMesh(r.mesh), std::vector<std::string>{});
+      const std::vector<std::vector<NodeLoad>> steps = StepCases(r);
+      ASSERT_EQ(steps.size(), 2u);
+      // The line load's resultant: w over the whole 3 m, at mid-height.
+      const ApdlResultant wind = Resultant(r.model, r.model.loadSteps[1]);
+      EXPECT_NEAR(wind.loads[0], w * length, 1e-9);
+      EXPECT_NEAR(wind.moment[1], w * length * length / 2, 1e-9);
+      const std::vector<FrameSolution> solutions = SolveFrameCases(r.mesh, s.model(), steps);
+      ASSERT_TRUE(solutions[0].solved);
+      const double a = length - c.rigidAtFoot - c.rigidAtTop, arm = c.rigidAtTop;
+      const double expected = p / (e * inertia) * (a * a * a / 3 + arm * a * a + arm * arm * a);
+      const std::int32_t top = r.meshNode.at(NodeAt(r.model, {0, 0, 3}));
+      EXPECT_NEAR(solutions[0].displacements[static_cast<size_t>(top)][0], expected, 1e-9 * expected);
+      for (size_t k = 0; k < 2; ++k) ExpectLoadsBalanced(r.mesh, solutions[k], steps[k], 3, 1e-9);
+    }
+  }
+}
+
+// A column whose ends are offset 0.2 m along X from its joints (given on a
+// second assign line for the same line and story), loaded down at its top
+// joint by P: with the stiffness transformed for the offsets, the load
+// reaches the column through the rigid arm as a moment e P, which bends it
+// back toward the joints: the top joint moves -e P L^2 / (2 EI) along X
+// and down by P L / EA + e^2 P L / EI. Without TRANSFORMSTIFF the offsets
+// are drawn only: the column stands on its joints and only shortens.
+TEST(StreamSolve, AJointOffsetMovesTheColumnOffItsJoints) {
+  const double e = 3e7, length = 3, p = 100, offset = 0.2;
+  const double inertia = 0.3 * std::pow(0.6, 3) / 12, area = 0.18;
+  for (const bool transform : {true, false}) {
+    SCOPED_TRACE(transform);
+    const std::string e2k =
+        std::string(kHeader) +
+        "$ POINT COORDINATES\n  POINT \"1\"  0 0\n\n"
+        "$ LINE CONNECTIVITIES\n  LINE  \"C1\"  COLUMN  \"1\"  \"1\"  1\n\n"
+        "$ POINT ASSIGNS\n  POINTASSIGN  \"1\"  \"Base\"  RESTRAINT \"UX UY UZ RX RY RZ\"\n\n"
+        "$ LINE ASSIGNS\n  LINEASSIGN  \"C1\"  \"S1\"  SECTION \"RECT\"" +
+        (transform ? "  TRANSFORMSTIFF \"Yes\"" : "") +
+        "\n  LINEASSIGN  \"C1\"  \"S1\"    OFFSETXI 0.2  OFFSETXJ 0.2\n\n"
+        "$ LOAD PATTERNS\n  LOADPATTERN \"DOWN\"  TYPE  \"Other\"  SELFWEIGHT  0\n\n"
+        "$ POINT OBJECT LOADS\n  POINTLOAD  \"1\"  \"S1\"  TYPE \"FORCE\"  LC \"DOWN\"  FZ -100\n\n"
+        "$ END OF MODEL FILE\n";
+    Session s;
+    ASSERT_EQ(s.Import(e2k), "");
+    const Member& column = s.model().members[0];
+    EXPECT_EQ(column.jointOffsets[0].x, offset);
+    EXPECT_EQ(column.jointOffsets[1].x, offset);
+    const ReadBack r = ReadStream(CurrentStream(s.model()), s.model());
+    EXPECT_EQ(analysis::CheckMesh(r.mesh), std::vector<std::string>{});
+    // The element stands 0.2 m off the joints, or on them.
+    const double x = transform ? offset : 0;
+    EXPECT_NE(NodeAt(r.model, {x, 0, 0}), 0);
+    EXPECT_NE(NodeAt(r.model, {x, 0, 3}), 0);
+    const std::vector<std::vector<NodeLoad>> steps = StepCases(r);
+    ASSERT_EQ(steps.size(), 1u);
+    const FrameSolution solution = SolveFrame(r.mesh, s.model(), steps[0]);
+    ASSERT_TRUE(solution.solved);
+    const std::int32_t top = r.meshNode.at(NodeAt(r.model, {0, 0, 3}));
+    const std::array<double, 6>& moved = solution.displacements[static_cast<size_t>(top)];
+    const double e2 = transform ? offset * offset : 0;
+    const double sideways = transform ? -offset * p * length * length / (2 * e * inertia) : 0;
+    EXPECT_NEAR(moved[0], sideways, 1e-9 * std::fabs(sideways) + 1e-15);
+    const double down = -(p * length / (e * area) + e2 * p * length / (e * inertia));
+    EXPECT_NEAR(moved[2], down, 1e-9 * std::fabs(down));
+    ExpectLoadsBalanced(r.mesh, solution, steps[0], 3, 1e-9);
+  }
+}
+
+// A beam 4 m long fixed at one end, CARDINALPT 8 (its top on the joints'
+// line) with its stiffness transformed: its centroid stands d / 2 = 0.3 m
+// below the joints, so a pull P along it at the free joint bends it down
+// by e P L^2 / (2 EI) (the top fibre pulled), and the joint moves on by the
+// arm's turn e^2 P L / EI besides the stretch P L / EA.
+TEST(StreamSolve, ACardinalPointEightBeamHangsHalfItsDepthBelowItsJoints) {
+  const std::string e2k =
+      std::string(kHeader) +
+      "$ POINT COORDINATES\n  POINT \"1\"  0 0\n  POINT \"2\"  4 0\n\n"
+      "$ LINE CONNECTIVITIES\n  LINE  \"B1\"  BEAM  \"1\"  \"2\"  0\n\n"
+      "$ POINT ASSIGNS\n  POINTASSIGN  \"1\"  \"S1\"  RESTRAINT \"UX UY UZ RX RY RZ\"\n\n"
+      "$ LINE ASSIGNS\n  LINEASSIGN  \"B1\"  \"S1\"  SECTION \"RECT\"  CARDINALPT 8  TRANSFORMSTIFF \"Yes\"\n\n"
+      "$ LOAD PATTERNS\n  LOADPATTERN \"PULL\"  TYPE  \"Other\"  SELFWEIGHT  0\n\n"
+      "$ POINT OBJECT LOADS\n  POINTLOAD  \"2\"  \"S1\"  TYPE \"FORCE\"  LC \"PULL\"  FX 50\n\n"
+      "$ END OF MODEL FILE\n";
+  Session s;
+  ASSERT_EQ(s.Import(e2k), "");
+  const ReadBack r = ReadStream(CurrentStream(s.model()), s.model());
+  EXPECT_EQ(analysis::CheckMesh(r.mesh), std::vector<std::string>{});
+  EXPECT_NE(NodeAt(r.model, {0, 0, 3 - 0.3}), 0);
+  EXPECT_NE(NodeAt(r.model, {4, 0, 3 - 0.3}), 0);
+  const std::vector<std::vector<NodeLoad>> steps = StepCases(r);
+  const FrameSolution solution = SolveFrame(r.mesh, s.model(), steps.at(0));
+  ASSERT_TRUE(solution.solved);
+  const double e = 3e7, length = 4, p = 50, eccentricity = 0.3, inertia = 0.3 * std::pow(0.6, 3) / 12;
+  const std::int32_t tip = r.meshNode.at(NodeAt(r.model, {4, 0, 3}));
+  const double down = -eccentricity * p * length * length / (2 * e * inertia);
+  EXPECT_NEAR(solution.displacements[static_cast<size_t>(tip)][2], down, 1e-9 * std::fabs(down));
+  // Stretched, and carried along by the turn of the arm.
+  const double along = p * length / (e * 0.18) + eccentricity * eccentricity * p * length / (e * inertia);
+  EXPECT_NEAR(solution.displacements[static_cast<size_t>(tip)][0], along, 1e-9 * along);
+}
+
 // A 6 x 6 m bay: a 0.2 m slab on four beams on four columns fixed at the
 // base, 5 kN/m^2 on the slab and, in a second pattern, its self weight:
 // by symmetry each column takes a quarter, 45 kN of the load, and of the

@@ -44,8 +44,27 @@ void AddMember(const CurrentContext& ctx, const UniformLoad& load, PatternLoads&
   const Member& m = ctx.building.members[static_cast<size_t>(load.element)];
   if (ctx.memberElements[static_cast<size_t>(load.element)].count == 0) return notCarried.push_back({m.name, load.line});
   const Vector3 a = At(ctx, m.jointI), b = At(ctx, m.jointJ);
-  const std::optional<LocalAxes> axes = analysis::JointLineAxes(ctx.building, m);
+  std::optional<LocalAxes> axes = analysis::JointLineAxes(ctx.building, m);
   if (!axes) return notCarried.push_back({m.name, load.line});
+  // The member's beams and its ends off their joints: its elements lie
+  // along its flexible part, its rigid parts carry their share of the load
+  // to their joints' nodes, and the whole is as long as the member between
+  // its (offset) ends.
+  const std::vector<analysis::Beam>& beams = ctx.mesh.beams;
+  const auto firstBeam = std::lower_bound(beams.begin(), beams.end(), load.element,
+                                          [](const analysis::Beam& beam, std::int32_t k) { return beam.member < k; });
+  const std::vector<analysis::RigidEnd>& rigidEnds = ctx.mesh.rigidEnds;
+  const auto firstEnd = std::lower_bound(rigidEnds.begin(), rigidEnds.end(), load.element,
+                                         [](const analysis::RigidEnd& end, std::int32_t k) { return end.member < k; });
+  double length = Length(Minus(b, a));
+  if (firstEnd != rigidEnds.end() && firstEnd->member == load.element) {
+    length = 0;
+    for (auto beam = firstBeam; beam != beams.end() && beam->member == load.element; ++beam)
+      length += Length(Minus(analysis::AsVector(ctx.mesh.nodes[static_cast<size_t>(beam->nodes[1])].position),
+                             analysis::AsVector(ctx.mesh.nodes[static_cast<size_t>(beam->nodes[0])].position)));
+    for (auto end = firstEnd; end != rigidEnds.end() && end->member == load.element; ++end) length += end->rigidLength;
+    if (firstBeam != beams.end() && firstBeam->member == load.element) axes = firstBeam->axes;
+  }
   Vector3 d;
   if (const auto global = GlobalDirection(load.direction)) {
     d = *global;
@@ -54,8 +73,15 @@ void AddMember(const CurrentContext& ctx, const UniformLoad& load, PatternLoads&
         : load.direction == LoadDirection::kLocal2 ? axes->axis2 : axes->axis3;
   }
   const Vector3 force = Scaled(d, load.value);
-  const double length = Length(Minus(b, a));
   if (!Finite(force) || !std::isfinite(length * load.value)) return notCarried.push_back({m.name, load.line});
+  for (auto end = firstEnd; end != rigidEnds.end() && end->member == load.element; ++end) {
+    if (end->rigidLength == 0) continue;
+    const Vector3 part = Scaled(force, end->rigidLength);
+    const Vector3 moment = Cross(end->rigidMiddle, part);
+    std::array<double, 6>& at = p.jointForces[end->joint];
+    const double values[] = {part.x, part.y, part.z, moment.x, moment.y, moment.z};
+    for (size_t f = 0; f < 6; ++f) at[f] += values[f];
+  }
   // The element's x is local 1, z local 2, y = z x x = -local 3.
   std::array<double, 3>& pressures = p.beamPressures[load.element];
   pressures[0] += -Dot(force, axes->axis2);

@@ -87,6 +87,12 @@ void WriteMembers(CurrentContext& ctx) {
                            ctx.orientationNode[m]});
   }
   Warn(ctx, "member-not-meshed", omitted);
+  std::vector<Mention> zones;
+  for (const std::int32_t m : ctx.mesh.rigidZonesLeftOut) {
+    const Member& f = members[static_cast<size_t>(m)];
+    zones.push_back({f.name, f.line});
+  }
+  Warn(ctx, "rigid-zones-left-out", zones);
 }
 
 }  // namespace corvane::current

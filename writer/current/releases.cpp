@@ -36,7 +36,9 @@ void WriteEquation(CurrentContext& ctx, size_t k) {
 // by a constraint equation whose first term is the end node's, so that the
 // joint's node stays free for a support or a rigid diaphragm. A member free
 // in torsion at both ends would turn freely about its axis: it stays fixed
-// in torsion at end I, and a warning says so.
+// in torsion at end I, and a warning says so. The equations also tie each
+// member end off its joint (a rigid zone, a joint offset, a cardinal point)
+// to the joint's node as a rigid body, the end's freedoms first.
 void WriteReleases(CurrentContext& ctx) {
   const analysis::AnalysisMesh& mesh = ctx.mesh;
   std::vector<Mention> torsionKept;
