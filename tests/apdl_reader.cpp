@@ -535,12 +535,26 @@ analysis::AnalysisMesh MeshOf(const ApdlModel& m, const Building& building, std:
     return it == index.end() ? kNone : it->second;
   };
   const auto frameSections = static_cast<int>(building.frameSections.size());
+  // A material of the stream beyond the building's (a section's own mass
+  // per volume) stands for the building's material of its stiffness.
+  const auto material = [&](int number) {
+    const auto size = static_cast<int>(building.materials.size());
+    if (number <= size) return number - 1;
+    const auto it = m.materials.find(number);
+    if (it == m.materials.end() || !it->second.count("EX") || !it->second.count("PRXY")) return kNone;
+    for (int k = 0; k < size; ++k) {
+      const Material& base = building.materials[static_cast<size_t>(k)];
+      const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * std::fabs(b); };
+      if (same(it->second.at("EX"), base.elasticModulus) && same(it->second.at("PRXY"), base.poissonRatio)) return k;
+    }
+    return kNone;
+  };
   for (const long long e : m.ElementsOf("BEAM188")) {
     const ApdlElement& element = m.elements[static_cast<size_t>(e - 1)];
     analysis::Beam beam;
     beam.nodes = {node(element.nodes[0]), node(element.nodes[1])};
     beam.section = element.section - 1;
-    beam.material = element.material - 1;
+    beam.material = material(element.material);
     Vec ex{}, ey{}, ez{};
     double length = 0;
     BeamAxes(m, element, ex, ey, ez, length);
@@ -553,7 +567,7 @@ analysis::AnalysisMesh MeshOf(const ApdlModel& m, const Building& building, std:
     analysis::ShellElement shell;
     for (size_t k = 0; k < 4 && k < element.nodes.size(); ++k) shell.nodes[k] = node(element.nodes[k]);
     shell.property = element.section - frameSections - 1;
-    shell.material = element.material - 1;
+    shell.material = material(element.material);
     shell.shell = static_cast<std::int32_t>(e);
     mesh.shells.push_back(shell);
   }

@@ -115,6 +115,7 @@ TEST(FuzzRegressions, SeedsConvert) {
                                   {"diaphragms.e2k", {"", ""}},
                                   {"diaphragms_v9.e2k", {"", ""}},
                                   {"loads_masses.e2k", {"", ""}},
+                                  {"modifiers_masses.e2k", {"", ""}},
                               });
 }
 

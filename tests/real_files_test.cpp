@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "reader/import.h"
 #include "text/lines.h"
 #include "writer/export.h"
+#include "writer/current/sections.h"
+#include "writer/current/steps.h"
 #include "text/error.h"
 #include "text/keywords.h"
 
@@ -271,6 +274,46 @@ TEST(RealFiles, TheVersion9SpandrelStandsTwoMetresDeepInTheCurrentStream) {
   EXPECT_EQ(analysis::CheckMesh(MeshOf(apdl, m)), std::vector<std::string>{});
 }
 
+// The weight of the stream's elements as ETABS weighs them (kN, for a
+// self-weight multiplier of 1): each beam's length times its section's
+// area times its material's weight per volume times WMOD, each shell's
+// area times its property's thickness, weight per volume and WMOD. The
+// elements' sections and properties are the building's, by the stream's
+// numbers.
+double ElementWeight(const ApdlModel& apdl, const Building& m) {
+  double weight = 0;
+  const auto sections = static_cast<int>(m.frameSections.size());
+  for (const long long e : apdl.ElementsOf("BEAM188")) {
+    const ApdlElement& element = apdl.elements[static_cast<size_t>(e - 1)];
+    const FrameSection& section = m.frameSections.at(static_cast<size_t>(element.section - 1));
+    const std::optional<current::BeamSection> shape = current::BeamSectionOf(section);
+    const std::optional<current::SectionProperties> p = current::PropertiesOf(*shape);
+    // An angle: its two legs.
+    const std::vector<double>& d = shape->data;
+    const double area = p ? p->area : d[0] * d[2] + (d[1] - d[2]) * d[3];
+    const auto& a = apdl.nodes.at(element.nodes[0]);
+    const auto& b = apdl.nodes.at(element.nodes[1]);
+    const Material& material = m.materials.at(static_cast<size_t>(section.material));
+    weight += std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]) * area * material.weightDensity *
+              section.modifiers[kFrameWeight];
+  }
+  for (const long long e : apdl.ElementsOf("SHELL181")) {
+    const ApdlElement& element = apdl.elements[static_cast<size_t>(e - 1)];
+    const ShellProperty& property = m.shellProperties.at(static_cast<size_t>(element.section - sections - 1));
+    const Material& material = m.materials.at(static_cast<size_t>(current::ShellMaterialOf(m, property)));
+    std::array<std::array<double, 3>, 4> c;
+    for (size_t k = 0; k < 4; ++k) c[k] = apdl.nodes.at(element.nodes[k]);
+    const auto triangle = [&](size_t i, size_t j, size_t k) {
+      const std::array<double, 3> u{c[j][0] - c[i][0], c[j][1] - c[i][1], c[j][2] - c[i][2]};
+      const std::array<double, 3> v{c[k][0] - c[i][0], c[k][1] - c[i][1], c[k][2] - c[i][2]};
+      return std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]) / 2;
+    };
+    const double area = triangle(0, 1, 2) + (element.nodes[3] == element.nodes[2] ? 0 : triangle(0, 2, 3));
+    weight += area * property.thickness * material.weightDensity * property.modifiers[kShellWeight];
+  }
+  return weight;
+}
+
 TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesVerticalLoad) {
   const std::vector<fs::path> files = RealFiles();
   if (files.empty()) GTEST_SKIP() << "no real e2k files beside the clone";
@@ -289,14 +332,18 @@ TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesVerticalLoad) {
     EXPECT_FALSE(HasWarning(warnings, "load-not-carried"));
     ASSERT_EQ(apdl.loadSteps.size(), m.loadPatterns.size());
     const std::vector<VerticalLoad> expected = VerticalLoadsOfTheFile(m);
-    std::cout << file.filename().string() << ": load steps";
+    // The self weight as ETABS weighs it, by the weight per volume and
+    // WMOD: ACEL on the densities and the loads that make up the rest.
+    const double weight = ElementWeight(apdl, m);
+    std::cout << file.filename().string() << ": elements weigh " << weight << " kN; load steps";
     for (size_t p = 0; p < m.loadPatterns.size(); ++p) {
       SCOPED_TRACE(m.loadPatterns[p].name);
       const ApdlLoadStep& step = apdl.loadSteps[p];
       EXPECT_NEAR(step.acceleration[2], 9.80665 * m.loadPatterns[p].selfWeight, 1e-9);
       const ApdlResultant r = Resultant(apdl, step);
-      EXPECT_NEAR(r.loads[2], expected[p].total, 1e-6 * expected[p].size);
-      std::cout << "; " << m.loadPatterns[p].name << " " << r.loads[2] << " kN";
+      const double self = m.loadPatterns[p].selfWeight * weight;
+      EXPECT_NEAR(r.loads[2] + r.selfWeight[2], expected[p].total - self, 1e-6 * (expected[p].size + self));
+      std::cout << "; " << m.loadPatterns[p].name << " " << r.loads[2] + r.selfWeight[2] << " kN";
     }
     std::cout << "\n";
     if (file.filename() == "etabs20.2.0_kgf-m_31story.e2k") {

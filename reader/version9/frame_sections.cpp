@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "text/error.h"
 
@@ -55,11 +57,21 @@ void ReadFrameSections(Reader& r) {
   const std::int32_t L = r.Find("$ FRAME SECTIONS");
   CheckTableSize(L, sizeof(FrameSection));
   std::vector<FrameSection> sections;
+  // The last section of each name so far: a line of modifiers adds to it.
+  std::unordered_map<std::string, size_t> named;
   for (std::int32_t i = 1; i <= L - 1; ++i) {
     r.Split(i);
-    if (r.Word(1) == "FRAMESECTION") NotePropertyModifiers(r.link.building(), r.Assign(), r.LineNumber(i));
+    if (r.Word(1) == "FRAMESECTION") {
+      NotePropertyModifiers(r.link.building(), r.Assign(), r.LineNumber(i));
+      if (r.Word(5) != "SHAPE") {
+        if (const auto found = named.find(std::string(r.Word(2))); found != named.end())
+          TakeModifiers(r.Assign(), kFrameModifierKeys, sections[found->second].modifiers);
+      }
+    }
     if (r.Word(5) != "SHAPE") continue;
+    named[std::string(r.Word(2))] = sections.size();
     FrameSection& section = sections.emplace_back();
+    TakeModifiers(r.Assign(), kFrameModifierKeys, section.modifiers);
     section.name = r.Word(2);
     section.shapeName = r.Word(6);
     section.materialName = r.Word(4);

@@ -85,8 +85,11 @@ SectionProperties OfPlates(std::initializer_list<Plate> plates) {
 }
 
 SectionProperties PropertiesOf(const FrameSection& section) {
-  const std::optional<current::BeamSection> written = current::BeamSectionOf(section);
+  std::optional<current::BeamSection> written = current::BeamSectionOf(section);
   if (!written) throw std::invalid_argument("a beam whose section has no properties: " + section.name);
+  // With its stiffness modifiers, where the stream carries them.
+  if (std::optional<current::BeamSection> modified = current::ModifiedSection(*written, section.modifiers))
+    written = std::move(modified);
   const std::vector<double>& w = written->data;
   const std::string_view subtype = written->subtype;
   constexpr double kPi = 3.14159265358979323846;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -110,6 +111,54 @@ TEST(StreamSolve, ACantileversTipMovesAsTheBeamFormulaSays) {
     EXPECT_NEAR(solution.displacements[static_cast<size_t>(tip)][0], alongX, 1e-9 * alongX);
     EXPECT_NEAR(solution.displacements[static_cast<size_t>(tip)][1], alongY, 1e-9 * alongY);
     ExpectLoadsBalanced(r.mesh, solution, cases[0], 3, 1e-9);
+  }
+}
+
+// The same column with its section's stiffness modified (FRAMESECTION
+// I3MOD, I2MOD, as a cracked concrete section is): the stream writes the
+// section's properties times the factors (ASEC), and the tip moves
+// 1 / I3MOD times as far along X (bending about local 3) and 1 / I2MOD
+// times along Y. AMOD and JMOD scale the area and the torsion constant.
+TEST(StreamSolve, ACantileversTipMovesInverselyToItsInertiaModifier) {
+  const struct {
+    double i3, i2, a, j;
+  } cases[] = {{0.35, 1, 1, 1}, {1, 0.7, 1, 1}, {0.5, 2, 0.25, 0.1}};
+  const double e = 3e7, length = 3, b = 0.3, d = 0.6;
+  const double i33 = b * d * d * d / 12, i22 = d * b * b * b / 12;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("I3MOD " + std::to_string(c.i3) + " I2MOD " + std::to_string(c.i2));
+    char modifiers[160];
+    std::snprintf(modifiers, sizeof modifiers, "  FRAMESECTION  \"RECT\"  AMOD %g JMOD %g I2MOD %g I3MOD %g\n", c.a, c.j,
+                  c.i2, c.i3);
+    std::string e2k = std::string(kHeader) +
+                      "$ POINT COORDINATES\n  POINT \"1\"  0 0\n\n"
+                      "$ LINE CONNECTIVITIES\n  LINE  \"C1\"  COLUMN  \"1\"  \"1\"  1\n\n"
+                      "$ POINT ASSIGNS\n  POINTASSIGN  \"1\"  \"Base\"  RESTRAINT \"UX UY UZ RX RY RZ\"\n\n"
+                      "$ LINE ASSIGNS\n  LINEASSIGN  \"C1\"  \"S1\"  SECTION \"RECT\"\n\n"
+                      "$ LOAD PATTERNS\n  LOADPATTERN \"PUSH\"  TYPE  \"Other\"  SELFWEIGHT  0\n\n"
+                      "$ POINT OBJECT LOADS\n"
+                      "  POINTLOAD  \"1\"  \"S1\"  TYPE \"FORCE\"  LC \"PUSH\"  FX 10  FY 4\n\n"
+                      "$ END OF MODEL FILE\n";
+    e2k.insert(e2k.find("\n\n$ SLAB PROPERTIES") + 1, modifiers);
+    Session s;
+    ASSERT_EQ(s.Import(e2k), "");
+    const ReadBack r = ReadStream(CurrentStream(s.model()), s.model());
+    // What the stream says: ASEC of A, Iyy, Iyz, Izz, Iw, J.
+    const ApdlSection& section = r.model.sections.at(1);
+    EXPECT_EQ(section.subtype, "ASEC");
+    ASSERT_GE(section.data.size(), 6u);
+    EXPECT_NEAR(section.data[0], b * d * c.a, 1e-6 * b * d);
+    EXPECT_NEAR(section.data[1], i33 * c.i3, 1e-6 * i33);
+    EXPECT_NEAR(section.data[3], i22 * c.i2, 1e-6 * i22);
+    const std::vector<std::vector<NodeLoad>> cases = StepCases(r);
+    ASSERT_EQ(cases.size(), 1u);
+    const FrameSolution solution = SolveFrame(r.mesh, s.model(), cases[0]);
+    ASSERT_TRUE(solution.solved);
+    const std::int32_t tip = r.meshNode.at(NodeAt(r.model, {0, 0, 3}));
+    const double alongX = 10 * std::pow(length, 3) / (3 * e * i33 * c.i3);
+    const double alongY = 4 * std::pow(length, 3) / (3 * e * i22 * c.i2);
+    EXPECT_NEAR(solution.displacements[static_cast<size_t>(tip)][0], alongX, 1e-6 * alongX);
+    EXPECT_NEAR(solution.displacements[static_cast<size_t>(tip)][1], alongY, 1e-6 * alongY);
   }
 }
 
