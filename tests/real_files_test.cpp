@@ -280,7 +280,12 @@ TEST(RealFiles, TheVersion9SpandrelStandsTwoMetresDeepInTheCurrentStream) {
 // area times its property's thickness, weight per volume and WMOD. The
 // elements' sections and properties are the building's, by the stream's
 // numbers.
-double ElementWeight(const ApdlModel& apdl, const Building& m) {
+// `byMass`: the same by the mass per volume times g, as the densities
+// alone would weigh them. `membersOnly`: the beams alone.
+double ElementWeight(const ApdlModel& apdl, const Building& m, bool byMass = false, bool membersOnly = false) {
+  const auto perVolume = [&](const Material& material) {
+    return byMass ? material.massDensity * 9.80665 : material.weightDensity;
+  };
   double weight = 0;
   const auto sections = static_cast<int>(m.frameSections.size());
   for (const long long e : apdl.ElementsOf("BEAM188")) {
@@ -294,9 +299,10 @@ double ElementWeight(const ApdlModel& apdl, const Building& m) {
     const auto& a = apdl.nodes.at(element.nodes[0]);
     const auto& b = apdl.nodes.at(element.nodes[1]);
     const Material& material = m.materials.at(static_cast<size_t>(section.material));
-    weight += std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]) * area * material.weightDensity *
-              section.modifiers[kFrameWeight];
+    weight += std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]) * area * perVolume(material) *
+              section.modifiers[byMass ? kFrameMass : kFrameWeight];
   }
+  if (membersOnly) return weight;
   for (const long long e : apdl.ElementsOf("SHELL181")) {
     const ApdlElement& element = apdl.elements[static_cast<size_t>(e - 1)];
     const ShellProperty& property = m.shellProperties.at(static_cast<size_t>(element.section - sections - 1));
@@ -309,7 +315,7 @@ double ElementWeight(const ApdlModel& apdl, const Building& m) {
       return std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]) / 2;
     };
     const double area = triangle(0, 1, 2) + (element.nodes[3] == element.nodes[2] ? 0 : triangle(0, 2, 3));
-    weight += area * property.thickness * material.weightDensity * property.modifiers[kShellWeight];
+    weight += area * property.thickness * perVolume(material) * property.modifiers[byMass ? kShellMass : kShellWeight];
   }
   return weight;
 }
@@ -362,6 +368,74 @@ TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesVerticalLoad) {
       EXPECT_GT(masses, 0u);
     }
   }
+}
+
+// The 9.7 file gives each material's mass and weight apart (CONC: M
+// 2.40068 t/m^3, W 23.56161 kN/m^3, 0.08 % above M x g): its DEAD step
+// weighs the elements by W, not by M x g.
+TEST(RealFiles, TheVersion9FileWeighsItsElementsByTheirWeightDensity) {
+  const fs::path file = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" /
+                        "etabs9.7.1_kN-m_12story_steel-conc.e2k";
+  if (!fs::exists(file)) GTEST_SKIP() << "no 9.7 file beside the clone";
+  Session s;
+  ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
+  const Building& m = s.model();
+  MemoryLog log;
+  StreamOptions options;
+  options.elements = ElementSet::kCurrent;
+  const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+  ASSERT_EQ(m.loadPatterns[0].name, "DEAD");
+  ASSERT_EQ(m.loadPatterns[0].selfWeight, 1);
+  const ApdlResultant r = Resultant(apdl, apdl.loadSteps[0]);
+  const double weight = ElementWeight(apdl, m), byMass = ElementWeight(apdl, m, true);
+  const double members = ElementWeight(apdl, m, false, true), membersByMass = ElementWeight(apdl, m, true, true);
+  std::cout << "9.7 file: elements weigh " << weight << " kN by W (" << byMass << " by M x g); members "
+            << members << " kN (" << membersByMass << ")\n";
+  EXPECT_NEAR(r.loads[2] + r.selfWeight[2], VerticalLoadsOfTheFile(m)[0].total - weight, 1e-6 * weight);
+  EXPECT_GT(weight - byMass, 1e-4 * weight);
+  // The members' figures as they stand in this file.
+  EXPECT_NEAR(members, 33499.1, 0.5);
+  EXPECT_NEAR(membersByMass, 33472.1, 0.5);
+}
+
+// The 2013 file's mass source takes the loads of Dead alone (INCLUDEELEMENTS
+// "NO", Dead's self-weight multiplier 0): each level's mass is what Dead
+// puts on it, over g, in X and Y only.
+TEST(RealFiles, The2013FilesMassPerLevelIsItsDeadLoadOverG) {
+  const fs::path file = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" /
+                        "etabs2013-13.1.4_lb-in_U6_crlf.e2k";
+  if (!fs::exists(file)) GTEST_SKIP() << "no 2013 file beside the clone";
+  Session s;
+  ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
+  const Building& m = s.model();
+  ASSERT_FALSE(m.massSource.elements);
+  ASSERT_EQ(m.massSource.patterns.size(), 1u);
+  ASSERT_EQ(m.massSource.patterns[0].name, "Dead");
+  MemoryLog log;
+  StreamOptions options;
+  options.elements = ElementSet::kCurrent;
+  const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+  const auto level = [&](long long node) { return std::llround(apdl.nodes.at(node)[2] * 1000); };
+  std::map<long long, double> masses, dead;
+  for (const long long number : apdl.ElementsOf("MASS21")) {
+    const ApdlElement& e = apdl.elements[static_cast<size_t>(number - 1)];
+    if (e.type != 10) continue;
+    const std::vector<double>& real = apdl.reals.at(e.real);
+    EXPECT_EQ(real[0], real[1]);
+    EXPECT_EQ(real[2], 0);
+    masses[level(e.nodes[0])] += real[0];
+  }
+  const auto pattern = static_cast<size_t>(m.massSource.patterns[0].index);
+  for (const auto& [node, forces] : NodalLoads(apdl, apdl.loadSteps.at(pattern))) dead[level(node)] -= forces[2] / 9.80665;
+  double total = 0;
+  for (const auto& [z, mass] : dead) total += mass;
+  ASSERT_GT(total, 0);
+  std::cout << "2013 file: " << total << " t from Dead over " << dead.size() << " levels\n";
+  for (const auto& [z, mass] : dead) {
+    SCOPED_TRACE("level " + std::to_string(z) + " mm");
+    EXPECT_NEAR(masses.count(z) ? masses.at(z) : 0, mass, 1e-6 * total);
+  }
+  for (const auto& [z, mass] : masses) EXPECT_TRUE(dead.count(z)) << "a mass at " << z << " mm where Dead puts nothing";
 }
 
 }  // namespace
