@@ -301,9 +301,19 @@ TEST(Properties, TheWeightPerVolumeIsConverted) {
 // it names. The legacy stream names them all as before.
 TEST(Properties, TheWarningNamesOnlyTheModifiersTheStreamLeaves) {
   std::string e2k = WithMassSource("");
-  const Streamed carried = Stream(e2k);
-  EXPECT_FALSE(HasWarning(carried.write.streamWarnings, "modifiers-not-written"));
   const std::string slab = "  SHELLPROP  \"SL\"  MMOD 0.9 WMOD 0.8";
+  {
+    // The same factor in both directions: a preintegrated section.
+    std::string same = e2k;
+    same.replace(same.find(slab), slab.size(), slab + " M11MOD 0.25 M22MOD 0.25 M12MOD 0.25");
+    const Streamed carried = Stream(same);
+    EXPECT_FALSE(HasWarning(carried.write.streamWarnings, "modifiers-not-written"));
+    const auto gens = std::find_if(carried.apdl.sections.begin(), carried.apdl.sections.end(),
+                                   [](const auto& s) { return s.second.type == "GENS"; });
+    ASSERT_NE(gens, carried.apdl.sections.end());
+    // Its mass per area: 0.9 of 2.5 t/m^3 over 0.2 m, no mass source.
+    EXPECT_NEAR(gens->second.preintegrated.at("SSPM").at(0), 0.45, 1e-9);
+  }
   e2k.replace(e2k.find(slab), slab.size(), slab + " M11MOD 0.25");
   const std::string assign = "LINEASSIGN  \"C2\"  \"S1\"  SECTION \"COL\"";
   e2k.replace(e2k.find(assign), assign.size(), assign + "  JMOD 0.5");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "writer/current/sections.h"
+#include "writer/current/steps.h"
 
 #include "text/format.h"
 
@@ -65,7 +66,7 @@ std::vector<Warning> StreamWarnings(const Building& building, const StreamOption
         items.push_back({section.name, section.line});
       }
     for (const ShellProperty& property : building.shellProperties)
-      if (StiffnessModified(property.modifiers)) {
+      if (!current::ShellModifiersCarried(property)) {
         ++left.count;
         items.push_back({property.name, property.line});
       }

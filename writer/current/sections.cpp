@@ -295,6 +295,40 @@ bool ShellSectionWritable(const ShellProperty& property, std::int32_t material) 
   return Positive({property.thickness}) && material != kNone;
 }
 
+bool ShellModifiersCarried(const ShellProperty& property) {
+  const ShellModifiers& m = property.modifiers;
+  if (!StiffnessModified(m)) return true;
+  for (size_t k = 0; k + 2 < m.size(); ++k)
+    if (!(m[k] > 0)) return false;
+  return m[kF11] == m[kF22] && m[kM11] == m[kM22] && m[kV13] == m[kV23];
+}
+
+namespace {
+
+// A shell property with stiffness modifiers as a preintegrated section
+// (SECTYPE GENS): the isotropic plate's membrane [A], bending [D] and
+// transverse shear [E] stiffness per width, each term times its factor
+// (the coupling of the two directions by the root of both), and SSPM the
+// mass per area. The factors of the two directions are equal (see
+// ShellModifiersCarried), so that the element's own x axis, along its
+// first edge, may stand for local 1 or 2 alike.
+void WritePreintegrated(CurrentContext& ctx, std::int64_t number, const ShellProperty& p, const Material& material) {
+  const ShellModifiers& m = p.modifiers;
+  const double e = material.elasticModulus, nu = material.poissonRatio, t = p.thickness;
+  const double g = e / (2 * (1 + nu)), membrane = e * t / (1 - nu * nu), bending = membrane * t * t / 12;
+  ctx.Out("SECTYPE,%D,GENS,,%S  ! %S x F11MOD %0.4E F12MOD %0.4E M11MOD %0.4E M12MOD %0.4E V13MOD %0.4E",
+          {number, SectionLabel(number), AsciiText(p.name), m[kF11], m[kF12], m[kM11], m[kM12], m[kV13]});
+  ctx.Out("SSPA,%0.9E,%0.9E,0,%0.9E,0,%0.9E",
+          {membrane * m[kF11], membrane * nu * std::sqrt(m[kF11] * m[kF22]), membrane * m[kF22], g * t * m[kF12]});
+  ctx.Out("SSPD,%0.9E,%0.9E,0,%0.9E,0,%0.9E", {bending * m[kM11], bending * nu * std::sqrt(m[kM11] * m[kM22]),
+                                                bending * m[kM22], g * t * t * t / 12 * m[kM12]});
+  const double shear = 5.0 / 6.0 * g * t;
+  ctx.Out("SSPE,%0.9E,0,%0.9E", {shear * m[kV13], shear * m[kV23]});
+  ctx.Out("SSPM,%0.9E", {ShellDensity(ctx, p, material) * t});
+}
+
+}  // namespace
+
 void WriteShellSections(CurrentContext& ctx) {
   ctx.Log("(4)生成墙板截面");
   ctx.Out("");
@@ -315,6 +349,10 @@ void WriteShellSections(CurrentContext& ctx) {
       continue;
     }
     ctx.shellSectionWritten[k] = true;
+    if (StiffnessModified(p.modifiers) && ShellModifiersCarried(p)) {
+      WritePreintegrated(ctx, number, p, ctx.building.materials[static_cast<size_t>(material)]);
+      continue;
+    }
     ctx.Out("SECTYPE,%D,SHELL,,%S  ! %S", {number, SectionLabel(number), AsciiText(p.name)});
     ctx.Out("SECDATA,%0.6E,%D", {p.thickness, Number(material)});
   }
@@ -362,6 +400,10 @@ bool ElementMassLumped(const CurrentContext& ctx) {
 
 double WrittenDensity(const CurrentContext& ctx, const Material& material) {
   return ElementMassLumped(ctx) ? 0 : material.massDensity;
+}
+
+double ShellDensity(const CurrentContext& ctx, const ShellProperty& p, const Material& material) {
+  return ElementMassLumped(ctx) ? 0 : MassPerVolume(ctx, material, p.modifiers[kShellMass], p.modifiers[kShellWeight]);
 }
 
 double LoadedOwnWeightFactor(const Building& b) {
@@ -431,7 +473,7 @@ void WriteSectionMaterials(CurrentContext& ctx) {
     const Material& m = b.materials[static_cast<size_t>(material)];
     const double perVolume = MassPerVolume(ctx, m, p.modifiers[kShellMass], p.modifiers[kShellWeight]);
     ctx.shellMassPerArea[k] = perVolume * p.thickness;
-    const double density = lumped ? 0 : perVolume;
+    const double density = ShellDensity(ctx, p, m);
     ctx.shellMaterialNumber[k] = numberOf(material, density, p.name);
     ctx.shellWeightGap[k] =
         Gap(p.thickness * m.weightDensity * p.modifiers[kShellWeight], p.thickness * kGravity * density);

@@ -115,6 +115,13 @@ void WriteShellSections(CurrentContext& ctx);
 // takes it, and the materials of the sections whose mass per volume is not
 // their material's.
 void WriteSectionMaterials(CurrentContext& ctx);
+// The mass per volume a shell property's elements carry in their density:
+// what the mass source takes of them, 0 where the mass is lumped.
+double ShellDensity(const CurrentContext& ctx, const ShellProperty& property, const Material& material);
+// Whether the stream carries a shell property's stiffness modifiers: all 1,
+// or each above 0 with F11MOD = F22MOD, M11MOD = M22MOD and V13MOD =
+// V23MOD (a preintegrated section in the element's own axes).
+bool ShellModifiersCarried(const ShellProperty& property);
 // The factor on the weight of the elements that the mass source's loads
 // add to the mass: each of its patterns' self-weight multiplier times its
 // factor (0 when it takes no loads).
