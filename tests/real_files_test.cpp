@@ -398,6 +398,53 @@ TEST(RealFiles, TheVersion9FileWeighsItsElementsByTheirWeightDensity) {
   EXPECT_NEAR(membersByMass, 33472.1, 0.5);
 }
 
+// The 2013 and 23.1 files name their steel beams and columns by AISC
+// designation only (SHAPE "W18X35"): each such section is ASEC of the
+// published area, inertias and torsion constant, as the AISC Shapes
+// Database v16.0 gives them (in, converted to m): within 0.5 %.
+TEST(RealFiles, CatalogueShapesTakeTheirPublishedProperties) {
+  const struct Shape {
+    const char* name;
+    double area, ix, iy, j;  // in^2, in^4
+  } shapes[] = {{"W18X35", 10.3, 510, 15.3, 0.506}, {"W33X118", 34.7, 5900, 187, 5.30},
+                {"W36X182", 53.6, 11300, 347, 18.5}};
+  const double inch = 0.0254;
+  for (const char* name : {"etabs2013-13.1.4_lb-in_U6_crlf.e2k", "etabs23.1.1_lb-in_tower_1story.e2k"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" / name;
+    if (!fs::exists(file)) GTEST_SKIP() << "no real files beside the clone";
+    Session s;
+    ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
+    const Building& m = s.model();
+    MemoryLog log;
+    StreamOptions options;
+    options.elements = ElementSet::kCurrent;
+    options.loads = options.masses = false;
+    const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+    int found = 0, aisc = 0;
+    for (size_t k = 0; k < m.frameSections.size(); ++k) {
+      const FrameSection& section = m.frameSections[k];
+      if (section.shape != SectionShape::kOther || section.shapeName.rfind("W", 0) != 0) continue;
+      const auto written = apdl.sections.find(static_cast<int>(k + 1));
+      ASSERT_NE(written, apdl.sections.end()) << section.name;
+      EXPECT_EQ(written->second.subtype, "ASEC") << section.name;
+      ++aisc;
+      for (const Shape& shape : shapes) {
+        if (section.shapeName != shape.name) continue;
+        ++found;
+        const std::vector<double>& d = written->second.data;
+        ASSERT_GE(d.size(), 6u);
+        EXPECT_NEAR(d[0], shape.area * std::pow(inch, 2), 0.005 * shape.area * std::pow(inch, 2)) << shape.name;
+        EXPECT_NEAR(d[1], shape.ix * std::pow(inch, 4), 0.005 * shape.ix * std::pow(inch, 4)) << shape.name;
+        EXPECT_NEAR(d[3], shape.iy * std::pow(inch, 4), 0.005 * shape.iy * std::pow(inch, 4)) << shape.name;
+        EXPECT_NEAR(d[5], shape.j * std::pow(inch, 4), 0.005 * shape.j * std::pow(inch, 4)) << shape.name;
+      }
+    }
+    std::cout << name << ": " << aisc << " W sections as ASEC of their published properties\n";
+    EXPECT_GE(found, 2);
+  }
+}
+
 // The 2013 file's mass source takes the loads of Dead alone (INCLUDEELEMENTS
 // "NO", Dead's self-weight multiplier 0): each level's mass is what Dead
 // puts on it, over g, in X and Y only.
