@@ -422,9 +422,12 @@ double LoadedOwnWeightFactor(const Building& b) {
 // self weight. So DENS is the mass the mass source gives, per the volume
 // ANSYS sees (a section whose area AMOD scales still has its true mass),
 // and what the weight lacks beside it is written as loads in every step
-// with self weight (beamWeightGap, shellWeightGap). A section whose
-// density is its material's takes that material; the others a material of
-// their own, numbered after the file's.
+// with self weight (beamWeightGap, shellWeightGap). Where the mass source
+// is lateral only the densities are 0: the elements' mass is lumped at
+// their joints instead (beamMassPerLength, shellMassPerArea; WriteMasses)
+// and their whole weight is those loads. A section whose density is its
+// material's takes that material; the others a material of their own,
+// numbered after the file's.
 void WriteSectionMaterials(CurrentContext& ctx) {
   const Building& b = ctx.building;
   std::vector<std::pair<std::int32_t, double>> extra;  // base material, DENS

@@ -7,8 +7,9 @@
 // springs' ground nodes. Elements are numbered as written: the beams, the
 // shells, the springs, the masters' and the point masses. Element type 1 is
 // BEAM188 and 2 SHELL181; material and frame section numbers are those of
-// the legacy stream (Number() of the index); shell property k is section
-// frameSections.size() + Number(k). Types 3 to 8 are COMBIN14 in UX, UY, UZ,
+// the legacy stream (Number() of the index), and the materials of sections
+// whose mass per volume is not their material's follow the file's;
+// shell property k is section frameSections.size() + Number(k). Types 3 to 8 are COMBIN14 in UX, UY, UZ,
 // ROTX, ROTY, ROTZ; real sets from 2 hold their stiffnesses (set 1 stays
 // undefined). Element type 9 is MASS21 for the diaphragms' master nodes, 10
 // MASS21 for the point masses.
