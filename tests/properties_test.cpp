@@ -283,6 +283,47 @@ TEST(Properties, ModifiersAreKeptInBothLayouts) {
   EXPECT_EQ(c.materials[0].massDensity, 2.40068);
 }
 
+// Version 9 angles and tees by their dimensions (D, B, TF, TW at words 8,
+// 10, 12, 14), general sections by their properties (AREA, I33, I22,
+// TORSION): each becomes the current stream's section of them.
+TEST(Properties, Version9AnglesTeesAndGeneralSectionsTakeTheirFigures) {
+  const std::string v9 = WithStories(
+      "  STORY \"S1\"  HEIGHT 3\n  STORY \"BASE\"  ELEV 0\n",
+      "$ MATERIAL PROPERTIES\n"
+      "  MATERIAL  \"STEEL\"  M 7.8271  W 76.81955  TYPE \"ISOTROPIC\"  E 1.99948E+08  U 0.3\n\n"
+      "$ FRAME SECTIONS\n"
+      "  FRAMESECTION  \"ANG\"  MATERIAL \"STEEL\"  SHAPE \"Angle\"  D 0.1  B 0.075  TF 0.008  TW 0.01\n"
+      "  FRAMESECTION  \"TEE\"  MATERIAL \"STEEL\"  SHAPE \"Tee\"  D 0.15  B 0.2  TF 0.012  TW 0.008\n"
+      "  FRAMESECTION  \"GEN\"  MATERIAL \"STEEL\"  SHAPE \"General\"  D 0.3  B 0.2  AREA 0.01  AS2 0.004  "
+      "AS3 0.005  TORSION 5E-05  I22 1E-04  I33 2E-04\n"
+      "  FRAMESECTION  \"HALF\"  MATERIAL \"STEEL\"  SHAPE \"General\"  D 0.3  B 0.2  AREA 0.01\n\n"
+      "$ POINT COORDINATES\n  POINT \"1\"  0 0\n\n");
+  Session s;
+  ASSERT_EQ(s.Import(v9), "");
+  ASSERT_EQ(s.model().frameSections.size(), 4u);
+  EXPECT_EQ(s.model().frameSections[2].shape, SectionShape::kGeneral);
+  // Without all four properties, no general section.
+  EXPECT_EQ(s.model().frameSections[3].shape, SectionShape::kOther);
+  StreamOptions options;
+  options.elements = ElementSet::kCurrent;
+  MemoryLog log;
+  const ApdlModel m = ReadApdl(BuildStream(s.model(), options, log));
+  const struct {
+    int number;
+    const char* subtype;
+    std::vector<double> data;
+  } expected[] = {{1, "L", {0.075, 0.1, 0.008, 0.01}},
+                  {2, "T", {0.2, 0.15, 0.012, 0.008}},
+                  {3, "ASEC", {0.01, 2e-4, 0, 1e-4, 0, 5e-5}}};
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.subtype);
+    ASSERT_TRUE(m.sections.count(e.number));
+    EXPECT_EQ(m.sections.at(e.number).subtype, e.subtype);
+    EXPECT_EQ(m.sections.at(e.number).data, e.data);
+  }
+  EXPECT_EQ(m.sections.count(4), 0u);
+}
+
 // A file in kgf and m: the weight per volume becomes kN/m^3 and the mass
 // its weight over g.
 TEST(Properties, TheWeightPerVolumeIsConverted) {
