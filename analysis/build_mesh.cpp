@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "analysis/diaphragms.h"
+#include "analysis/spin.h"
 
 namespace corvane::analysis {
 namespace {
@@ -357,6 +358,7 @@ AnalysisMesh BuildAnalysisMesh(const Building& building, const MeshOptions& opti
   if (options.springs) mesh = AddSprings(std::move(mesh), building);
   if (options.diaphragms) mesh = TieRigidDiaphragms(std::move(mesh), building);
   mesh = HoldInactiveFreedoms(std::move(mesh), building.activeFreedoms);
+  mesh = HoldSpinningLines(std::move(mesh));
   return NumberMesh(std::move(mesh));
 }
 

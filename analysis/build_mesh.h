@@ -12,6 +12,8 @@
 //   AddSupports, AddSprings
 //   TieRigidDiaphragms    each story's rigid diaphragm tied to a master node
 //   HoldInactiveFreedoms  a plane model held out of its plane at every node
+//   HoldSpinningLines     lines of members nothing holds about their axis
+//                         held against that turn at one node
 //   NumberMesh            the items in their one stable order
 //
 // BuildAnalysisMesh runs them all. Everything runs on the calling thread in

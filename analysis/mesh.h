@@ -96,12 +96,16 @@ struct EquationTerm {
 };
 
 // The sum of coefficient times displacement over the terms is 0. The
-// first term is the freedom the equation removes: a released end's.
+// first term is the freedom the equation removes: a released end's, or a
+// node's turn about a line of members that nothing else holds.
 struct ConstraintEquation {
   std::vector<EquationTerm> terms;
   std::int32_t joint = kNone;   // where it ties
-  std::int32_t member = kNone;  // the released member
+  std::int32_t member = kNone;  // the released member, or the line's first member
   std::int32_t line = 0;        // of the member's assign
+  // It holds a line of members against turning about its own axis
+  // (HoldSpinningLines), rather than tie a released end.
+  bool holdsSpin = false;
 };
 
 // Freedoms of a node held fixed.
@@ -149,7 +153,7 @@ struct RigidTie {
 };
 
 // What the building holds that the mesh has no item for, and why.
-enum class SourceKind : std::int32_t { kMember, kSupport, kPointSpring, kShell };
+enum class SourceKind : std::int32_t { kMember, kSupport, kPointSpring, kShell, kOpening };
 struct LeftOut {
   SourceKind kind = SourceKind::kMember;
   std::int32_t index = kNone;  // in its table of the building

@@ -3,6 +3,7 @@
 // share with each other.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -47,6 +48,10 @@ struct ShellPlane {
     return {Dot(d, u), Dot(d, v)};
   }
   double Offset(const Point3& p) const { return Dot(Minus(AsVector(p), origin), normal); }
+  Point3 To3(Flat p) const {
+    const Vector3 v3 = Plus(origin, Plus(Scaled(u, p.x), Scaled(v, p.y)));
+    return {v3.x, v3.y, v3.z};
+  }
 };
 
 ShellPlane PlaneOf(const std::vector<Point3>& corners) {
@@ -84,6 +89,54 @@ bool InsidePolygon(Flat p, const std::vector<Flat>& polygon) {
     if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
   }
   return inside;
+}
+
+double TwiceSignedArea(const std::vector<Flat>& polygon) {
+  double twice = 0;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+    twice += polygon[j].x * polygon[i].y - polygon[i].x * polygon[j].y;
+  return twice;
+}
+
+// The part of `polygon` inside the convex `outline` (Sutherland and
+// Hodgman: clipped by each edge's inner half-plane in turn), or, where the
+// outline is not convex, the polygon itself if no corner of it lies outside
+// the outline by more than the tolerance, else nothing.
+std::vector<Flat> ClipToOutline(std::vector<Flat> polygon, const std::vector<Flat>& outline, double tolerance) {
+  const double turn = TwiceSignedArea(outline) > 0 ? 1.0 : -1.0;
+  bool convex = true;
+  const size_t n = outline.size();
+  for (size_t c = 0; c < n; ++c) {
+    const Flat a = outline[c], b = outline[(c + 1) % n], d = outline[(c + 2) % n];
+    convex = convex && turn * ((b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x)) >= 0;
+  }
+  if (!convex) {
+    for (const Flat p : polygon) {
+      if (InsidePolygon(p, outline)) continue;
+      bool onEdge = false;
+      for (size_t c = 0; c < n; ++c) onEdge = onEdge || DistanceToSegment(p, outline[c], outline[(c + 1) % n]) <= tolerance;
+      if (!onEdge) return {};
+    }
+    return polygon;
+  }
+  for (size_t c = 0; c < n && !polygon.empty(); ++c) {
+    const Flat a = outline[c], b = outline[(c + 1) % n];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    // How far a point lies inside the edge's line, in lengths.
+    const auto depth = [&](Flat p) { return turn * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length; };
+    std::vector<Flat> kept;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      const Flat p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+      const double dp = depth(p), dq = depth(q);
+      if (dp >= -tolerance) kept.push_back(p);
+      if ((dp < -tolerance && dq > tolerance) || (dp > tolerance && dq < -tolerance)) {
+        const double t = dp / (dp - dq);
+        kept.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
+      }
+    }
+    polygon = std::move(kept);
+  }
+  return polygon;
 }
 
 shellmesh::Point3 ToMesher(const Point3& p) { return {p.x, p.y, p.z}; }
@@ -217,8 +270,10 @@ ShellMeshes MeshShells(const Building& building, const MeshOptions& options) {
   std::vector<std::int32_t> found, members;
   std::vector<std::pair<std::int32_t, std::int32_t>> byJoint;  // a required point's joint and place
   std::vector<std::uint32_t> edgesOf;  // the outline edges each required point lies on, as bits
-  std::vector<bool> onLine;
+  std::vector<bool> onLine, used;
   std::vector<std::int32_t> nodeOf;
+  std::vector<shellmesh::Quad> keptQuads;
+  std::vector<shellmesh::Triangle> keptTriangles;
 
   // The mesh of the polygon through the shell's corners `cornerList` (in
   // that order), with the joints on it and the members between them, and
@@ -226,7 +281,23 @@ ShellMeshes MeshShells(const Building& building, const MeshOptions& options) {
   struct Piece {
     shellmesh::MeshResult meshed;
     std::vector<std::int32_t> pointJoints;
+    ShellPlane plane;
+    // The openings cut out of it (Building::openings), as the polygons in
+    // its plane that are left open; those it could not be meshed around.
+    std::vector<std::int32_t> openings, openingsNotCut;
+    std::vector<std::vector<Flat>> holes;
   };
+  // The openings of each story with all their corners placed.
+  std::vector<std::vector<std::int32_t>> openingsOn;
+  for (size_t k = 0; k < building.openings.size(); ++k) {
+    const Opening& o = building.openings[k];
+    const int n = std::min(o.cornerCount, 4);
+    if (n < 3 || o.story < 0) continue;
+    if (static_cast<size_t>(o.story) >= openingsOn.size()) openingsOn.resize(static_cast<size_t>(o.story) + 1);
+    bool placed = true;
+    for (int c = 0; c < n; ++c) placed = placed && IsPlaced(o.corners[static_cast<size_t>(c)]);
+    if (placed) openingsOn[static_cast<size_t>(o.story)].push_back(static_cast<std::int32_t>(k));
+  }
   std::vector<std::int32_t> cornerJoints;
   const auto meshPiece = [&](const Shell& shell, const std::vector<int>& cornerList) {
     Piece piece;
@@ -260,7 +331,7 @@ ShellMeshes MeshShells(const Building& building, const MeshOptions& options) {
       region.points.push_back(ToMesher(corners[static_cast<size_t>(c)]));
       pointJoints.push_back(cornerJoints[static_cast<size_t>(c)]);
     }
-    const ShellPlane plane = PlaneOf(corners);
+    const ShellPlane plane = piece.plane = PlaneOf(corners);
     edgesOf.assign(static_cast<size_t>(cornerCount), 0);
     for (int c = 0; c < cornerCount; ++c)
       edgesOf[static_cast<size_t>(c)] = (1u << c) | (1u << ((c + cornerCount - 1) % cornerCount));
@@ -319,6 +390,66 @@ ShellMeshes MeshShells(const Building& building, const MeshOptions& options) {
         };
         if (std::none_of(region.segments.begin(), region.segments.end(), same)) region.segments.push_back({from, to});
       }
+      // The openings of its story in its plane, clipped to it: their
+      // corners are required points and their edges required segments (but
+      // along the outline), so that no element crosses one; the elements
+      // inside are dropped once meshed. Openings may touch each other and
+      // the outline.
+      const size_t withoutOpenings = region.points.size(), segmentsBefore = region.segments.size();
+      if (static_cast<size_t>(shell.story) < openingsOn.size()) {
+        for (const std::int32_t k : openingsOn[static_cast<size_t>(shell.story)]) {
+          const Opening& o = building.openings[static_cast<size_t>(k)];
+          std::vector<Flat> polygon;
+          bool inPlane = true;
+          for (int c = 0; c < std::min(o.cornerCount, 4); ++c) {
+            const Point3& p = o.corners[static_cast<size_t>(c)];
+            inPlane = inPlane && std::fabs(plane.Offset(p)) <= tolerance;
+            polygon.push_back(plane.To2(p));
+          }
+          if (!inPlane) continue;
+          polygon = ClipToOutline(std::move(polygon), outline, tolerance);
+          if (polygon.size() < 3 || !(std::fabs(TwiceSignedArea(polygon)) > tolerance * tolerance)) continue;
+          const auto first = static_cast<std::int32_t>(region.points.size());
+          for (const Flat p : polygon) {
+            std::uint32_t edges = 0;
+            for (int c = 0; c < cornerCount; ++c)
+              if (DistanceToSegment(p, outline[static_cast<size_t>(c)],
+                                    outline[static_cast<size_t>((c + 1) % cornerCount)]) <= tolerance)
+                edges |= 1u << c;
+            region.points.push_back(ToMesher(plane.To3(p)));
+            pointJoints.push_back(kNone);
+            edgesOf.push_back(edges);
+          }
+          const auto at = [&](std::int32_t point) { return region.points[static_cast<size_t>(point)]; };
+          const auto near = [&](const shellmesh::Point3& a, const shellmesh::Point3& b) {
+            return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z) <= tolerance;
+          };
+          const auto m = static_cast<std::int32_t>(polygon.size());
+          for (std::int32_t e = 0; e < m; ++e) {
+            const std::int32_t from = first + e, to = first + (e + 1) % m;
+            if ((edgesOf[static_cast<size_t>(from)] & edgesOf[static_cast<size_t>(to)]) != 0) continue;
+            const auto same = [&](const shellmesh::Segment& s) {
+              return (near(at(s.from), at(from)) && near(at(s.to), at(to))) ||
+                     (near(at(s.from), at(to)) && near(at(s.to), at(from)));
+            };
+            if (std::none_of(region.segments.begin(), region.segments.end(), same)) region.segments.push_back({from, to});
+          }
+          piece.openings.push_back(k);
+          piece.holes.push_back(std::move(polygon));
+        }
+      }
+      if (!piece.openings.empty()) {
+        piece.meshed = shellmesh::MeshRegion(region);
+        if (piece.meshed.status == shellmesh::MeshStatus::kMeshed) return piece;
+        // Meshed without them: they stay closed, and are named.
+        region.points.resize(withoutOpenings);
+        pointJoints.resize(withoutOpenings);
+        region.segments.resize(segmentsBefore);
+        edgesOf.resize(withoutOpenings);
+        piece.openingsNotCut = std::move(piece.openings);
+        piece.openings.clear();
+        piece.holes.clear();
+      }
     }
     piece.meshed = shellmesh::MeshRegion(region);
     if (piece.meshed.status == shellmesh::MeshStatus::kSegmentOutside) {
@@ -362,8 +493,35 @@ ShellMeshes MeshShells(const Building& building, const MeshOptions& options) {
       continue;
     }
     std::int32_t placed = 0;  // nodes of the shell's pieces before this one
+    const size_t elementsBefore = result.elements.size();
     for (const Piece& piece : pieces) {
       const shellmesh::ShellMesh& mesh = piece.meshed.mesh;
+      for (const std::int32_t k : piece.openingsNotCut)
+        result.leftOut.push_back({SourceKind::kOpening, k, building.openings[static_cast<size_t>(k)].line,
+                                  "the mesh of " + shell.name + " could not be cut around it"});
+      // The elements outside every opening, and the nodes they use.
+      const auto open = [&](std::initializer_list<std::int32_t> nodes) {
+        if (piece.holes.empty()) return false;
+        Flat centre;
+        for (const std::int32_t n : nodes) {
+          const Flat p = piece.plane.To2(FromMesher(mesh.nodes[static_cast<size_t>(n)].position));
+          centre.x += p.x / static_cast<double>(nodes.size());
+          centre.y += p.y / static_cast<double>(nodes.size());
+        }
+        return std::any_of(piece.holes.begin(), piece.holes.end(),
+                           [&](const std::vector<Flat>& hole) { return InsidePolygon(centre, hole); });
+      };
+      keptQuads.clear();
+      keptTriangles.clear();
+      used.assign(mesh.nodes.size(), false);
+      for (const shellmesh::Quad& q : mesh.quads)
+        if (!open({q[0], q[1], q[2], q[3]})) keptQuads.push_back(q);
+      for (const shellmesh::Triangle& t : mesh.triangles)
+        if (!open({t[0], t[1], t[2]})) keptTriangles.push_back(t);
+      for (const shellmesh::Quad& q : keptQuads)
+        for (const std::int32_t n : q) used[static_cast<size_t>(n)] = true;
+      for (const shellmesh::Triangle& t : keptTriangles)
+        for (const std::int32_t n : t) used[static_cast<size_t>(n)] = true;
       onLine.assign(mesh.nodes.size(), false);
       for (const auto& edge : mesh.outlineEdgeNodes)
         for (const std::int32_t node : edge) onLine[static_cast<size_t>(node)] = true;
@@ -371,6 +529,7 @@ ShellMeshes MeshShells(const Building& building, const MeshOptions& options) {
         for (const std::int32_t node : segment) onLine[static_cast<size_t>(node)] = true;
       nodeOf.assign(mesh.nodes.size(), kNone);
       for (size_t n = 0; n < mesh.nodes.size(); ++n) {
+        if (!used[n]) continue;
         const shellmesh::Node& node = mesh.nodes[n];
         if (node.input != shellmesh::kNoInput && piece.pointJoints[static_cast<size_t>(node.input)] != kNone) {
           const std::int32_t joint = piece.pointJoints[static_cast<size_t>(node.input)];
@@ -403,9 +562,11 @@ ShellMeshes MeshShells(const Building& building, const MeshOptions& options) {
         for (std::int32_t& node : nodes) node = nodeOf[static_cast<size_t>(node)];
         result.elements.push_back({nodes, shell.property, shell.material, index, shell.line});
       };
-      for (const shellmesh::Quad& q : mesh.quads) add({q[0], q[1], q[2], q[3]});
-      for (const shellmesh::Triangle& t : mesh.triangles) add({t[0], t[1], t[2], t[2]});
+      for (const shellmesh::Quad& q : keptQuads) add({q[0], q[1], q[2], q[3]});
+      for (const shellmesh::Triangle& t : keptTriangles) add({t[0], t[1], t[2], t[2]});
     }
+    if (result.elements.size() == elementsBefore)
+      result.leftOut.push_back({SourceKind::kShell, index, shell.line, "wholly in openings"});
   }
   return result;
 }

@@ -197,12 +197,10 @@ struct Run {
   double Baseline() const { return read + write; }
   WholeRun whole;
   double wholeRead = 0, wholeWrite = 0;  // the baseline timed beside the whole process
-  double WholeBaseline() const { return wholeRead + wholeWrite; }
   // The same for the current stream (--elements current), its baseline
   // writing a file of its own output's size.
   WholeRun current;
   double currentRead = 0, currentWrite = 0, currentMB = 0;
-  double CurrentBaseline() const { return currentRead + currentWrite; }
 };
 
 // The log with the time each line arrived: the import and the export log one
@@ -405,29 +403,24 @@ int main(int argc, char** argv) {
               median(&Run::read), median(&Run::write));
   std::printf("  total / baseline %.1f\n", total / baseline);
   if (!convert.empty() && convert != "none") {
-    const double wall = medianOf([](const Run& r) { return r.whole.wall; });
-    const double wholeBaseline = medianOf([](const Run& r) { return r.WholeBaseline(); });
-    const double peak = medianOf([](const Run& r) { return static_cast<double>(r.whole.peak); }) / 1e6;
+    // One stream's whole process against the baseline timed beside it.
+    const auto printWhole = [&](WholeRun Run::*whole, double Run::*read, double Run::*write, double streamMB) {
+      const double wall = medianOf([&](const Run& r) { return (r.*whole).wall; });
+      const double wholeBaseline = medianOf([&](const Run& r) { return r.*read + r.*write; });
+      const double peak = medianOf([&](const Run& r) { return static_cast<double>((r.*whole).peak); }) / 1e6;
+      std::printf("  %-10s %9.3f s   (processor: user %.3f s, system %.3f s)\n", "time", wall,
+                  medianOf([&](const Run& r) { return (r.*whole).user; }),
+                  medianOf([&](const Run& r) { return (r.*whole).system; }));
+      std::printf("  %-10s %9.3f s   (read input %.3f s, write its output %.3f s, beside it)\n", "baseline",
+                  wholeBaseline, median(read), median(write));
+      std::printf("  whole / baseline %.1f\n", wall / wholeBaseline);
+      std::printf("  peak memory %.1f MB = %.2f x (input + output)\n", peak, peak / (inMB + streamMB));
+    };
     std::printf("whole process, corvane-convert from start to exit (median of %d runs):\n", repeat);
-    std::printf("  %-10s %9.3f s   (processor: user %.3f s, system %.3f s)\n", "time", wall,
-                medianOf([](const Run& r) { return r.whole.user; }),
-                medianOf([](const Run& r) { return r.whole.system; }));
-    std::printf("  %-10s %9.3f s   (read input %.3f s, write output %.3f s, beside it)\n", "baseline",
-                wholeBaseline, median(&Run::wholeRead), median(&Run::wholeWrite));
-    std::printf("  whole / baseline %.1f\n", wall / wholeBaseline);
-    std::printf("  peak memory %.1f MB = %.2f x (input + output)\n", peak, peak / (inMB + outMB));
-    const double currentWall = medianOf([](const Run& r) { return r.current.wall; });
-    const double currentBaseline = medianOf([](const Run& r) { return r.CurrentBaseline(); });
-    const double currentPeak = medianOf([](const Run& r) { return static_cast<double>(r.current.peak); }) / 1e6;
+    printWhole(&Run::whole, &Run::wholeRead, &Run::wholeWrite, outMB);
     const double currentMB = medianOf([](const Run& r) { return r.currentMB; });
     std::printf("whole process, the current stream (--elements current, default mesh), %.1f MB out:\n", currentMB);
-    std::printf("  %-10s %9.3f s   (processor: user %.3f s, system %.3f s)\n", "time", currentWall,
-                medianOf([](const Run& r) { return r.current.user; }),
-                medianOf([](const Run& r) { return r.current.system; }));
-    std::printf("  %-10s %9.3f s   (read input %.3f s, write its output %.3f s, beside it)\n", "baseline",
-                currentBaseline, median(&Run::currentRead), median(&Run::currentWrite));
-    std::printf("  whole / baseline %.1f\n", currentWall / currentBaseline);
-    std::printf("  peak memory %.1f MB = %.2f x (input + output)\n", currentPeak, currentPeak / (inMB + currentMB));
+    printWhole(&Run::current, &Run::currentRead, &Run::currentWrite, currentMB);
   }
   if (steps) {
     std::printf("log lines of the first run, each after the time since the line before (an import\n"

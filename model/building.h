@@ -276,6 +276,18 @@ struct Shell {
   std::array<Point3, 4> corners{kNowhere, kNowhere, kNowhere, kNowhere};
 };
 
+// An opening: an area object assigned as one on a story (OPENING "YES").
+// The floor or wall it lies in has no element over it and carries no load
+// there; its corners lie as a shell's would (Shell::corners), kNowhere for
+// a corner it does not have or whose point or level is not found.
+struct Opening {
+  std::string name;
+  std::int32_t line = 0;   // of its assign in the file, from 1
+  std::int32_t story = kNone;
+  std::int32_t cornerCount = 0;  // as the file gives it; corners 5 on are not kept
+  std::array<Point3, 4> corners{kNowhere, kNowhere, kNowhere, kNowhere};
+};
+
 // What ANSYS can make of a member and a shell, in either stream: no line
 // between a missing keypoint or a keypoint and itself, and no area through
 // a missing keypoint or through one keypoint twice. A member or shell it
@@ -422,6 +434,7 @@ struct Building {
   std::vector<ShellProperty> shellProperties;
   std::vector<Member> members;
   std::vector<Shell> shells;
+  std::vector<Opening> openings;
   // Load patterns, their loads, load cases, combinations and the mass
   // source: what the analysis-ready stream writes as load steps and masses.
   // A load's pattern is resolved by name once the whole file is read.

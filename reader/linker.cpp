@@ -145,6 +145,8 @@ void Linker::PlaceExactly(Building& building) const {
   }
   for (size_t k = 0; k < shellPlaces_.size() && k < building.shells.size(); ++k)
     for (size_t c = 0; c < 4; ++c) building.shells[k].corners[c] = exactly(shellPlaces_[k][c]);
+  for (size_t k = 0; k < openingPlaces_.size() && k < building.openings.size(); ++k)
+    for (size_t c = 0; c < 4; ++c) building.openings[k].corners[c] = exactly(openingPlaces_[k][c]);
 }
 
 void Linker::SetPoints(std::vector<PlanPoint> points, std::int32_t listed) {
@@ -551,8 +553,32 @@ void Linker::AddShell(const ParsedShell& parsed) {
       shell.material = material;
   }, propertyHint_);
   shellPlaces_.push_back(places);
+  if (storyFound && areaFound != kNone && areaObjects_[static_cast<size_t>(areaFound)].opening)
+    KeepOpening(shell.name, shell.line, shell.story, areaFound);
   NoteShellWarnings(shell, storyFound, areaFound);
   building_.shells.push_back(std::move(shell));
+}
+
+void Linker::AddOpening(const ParsedShell& parsed) {
+  bool storyFound = false;
+  const std::int32_t story = StoryOf(parsed.storyName, storyFound);
+  const std::int32_t area = Found(areas_.Last(parsed.areaName, areaHint_));
+  if (storyFound && area != kNone) KeepOpening(parsed.areaName, parsed.line, story, area);
+}
+
+// Each corner on the level its number gives below the story, as a shell's.
+void Linker::KeepOpening(std::string_view name, std::int32_t line, std::int32_t story, std::int32_t area) {
+  const Area& object = areaObjects_[static_cast<size_t>(area)];
+  Opening opening;
+  opening.name = std::string(name);
+  opening.line = line;
+  opening.story = story;
+  opening.cornerCount = object.pointCount;
+  std::array<Place, 4> places{};
+  for (int c = 0; c < std::min(object.pointCount, 4); ++c)
+    places[static_cast<size_t>(c)] = PlaceOf(object.points[c], static_cast<long long>(story) - object.drops[c]);
+  openingPlaces_.push_back(places);
+  building_.openings.push_back(std::move(opening));
 }
 
 // A version 9 wall the legacy stream draws (its corners' points all found)

@@ -96,6 +96,8 @@ class Linker {
   void AddMemberLoad(const ParsedLoad& load);
   void EndMemberLoads();
   void AddShell(const ParsedShell& shell);
+  // An area assigned as an opening on a story (its property name unused).
+  void AddOpening(const ParsedShell& opening);
   void EndShells();
   void AddShellLoad(const ParsedLoad& load);
   void EndShellLoads();
@@ -186,6 +188,8 @@ class Linker {
   // Where the legacy stream would draw a place: its point's rounded plan
   // position at its true level, in the file's units.
   Point3 DrawnAt(const Place& place) const;
+  // The opening of area object `area` on a story, where its corners lie.
+  void KeepOpening(std::string_view name, std::int32_t line, std::int32_t story, std::int32_t area);
   void NoteWallOffLevels(const Shell& shell, const Point3 (&drawn)[4], const std::array<Place, 4>& places,
                          std::int32_t area);
   // The diaphragm record of an assign, its diaphragm found by name.
@@ -224,7 +228,7 @@ class Linker {
   // Where each member's ends (I, J) and each shell's corners truly lie, in
   // the order of the building's members and shells.
   std::vector<std::array<Place, 2>> memberPlaces_;
-  std::vector<std::array<Place, 4>> shellPlaces_;
+  std::vector<std::array<Place, 4>> shellPlaces_, openingPlaces_;
   LoadIndex memberLoads_, shellLoads_;
   // Where the lookups before found their keys: members, shells and loads
   // come mostly in the order of the objects and joints they name.

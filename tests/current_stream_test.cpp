@@ -343,9 +343,10 @@ TEST(CurrentStream, EveryAttributeNamesWhatTheStreamDefines) {
   EXPECT_EQ(m.materials.at(1), (std::map<std::string, double>{{"EX", 2e8}, {"PRXY", 0.3}, {"DENS", 7.85}}));
   EXPECT_EQ(m.materials.at(2), (std::map<std::string, double>{{"EX", 3e7}, {"PRXY", 0.2}, {"DENS", 2.5}}));
   // Every member but the proprietary brace and the one of an unknown
-  // material; every shell but the one without material and the opening.
+  // material; every shell but the one without material, the opening, and
+  // F2, which lies wholly in the opening on its story.
   EXPECT_EQ(WithElements(m, "BEAM188").size(), 19u);
-  EXPECT_EQ(WithElements(m, "SHELL181").size(), 3u);
+  EXPECT_EQ(WithElements(m, "SHELL181").size(), 2u);
   std::set<int> shellSections;
   for (const ApdlElement& e : m.elements) {
     SCOPED_TRACE(e.comment);
@@ -373,7 +374,7 @@ TEST(CurrentStream, WhatCannotBeWrittenIsWarnedAndCommented) {
                           "警告: 1 个框架截面的材料未定义 (NOMAT 第 38 行)",
                           "警告: 1 个墙板截面没有厚度或材料 (BARE)",
                           "警告: 2 个框架构件未生成单元 (BR 第 111 行, BN 第 112 行)",
-                          "警告: 1 个墙板未生成单元 (F3 第 118 行)",
+                          "警告: 2 个墙板未生成单元 (F2 第 117 行, F3 第 118 行)",
                       }));
   const std::string stream = Joined(built.stream);
   for (const char* comment : {
@@ -383,6 +384,7 @@ TEST(CurrentStream, WhatCannotBeWrittenIsWarnedAndCommented) {
            "! BR (line 111): its section has no dimensions or properties: no element",
            "! BN (line 112): its section has no material: no element",
            "! F3 (line 118): its property has no thickness or material: no element",
+           "! F2 (line 117): wholly in openings: no element",
            "! O1 (line 119): neither a wall nor a floor: no element",
            "! support at 6 (line 89): no element ends there",
        })

@@ -4,6 +4,7 @@
 // why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -362,6 +363,78 @@ TEST(MeshShells, TheOptionsTurnShellsOffAndRefuseASizeOfNoLength) {
     MeshOptions bad;
     bad.shellSize = size;
     EXPECT_THROW(BuildAnalysisMesh(frame.building, bad), std::invalid_argument) << size;
+  }
+}
+
+}  // namespace
+}  // namespace corvane::testing
+
+namespace corvane::testing {
+namespace {
+
+// Openings in a 6 m square floor on its four edge beams, meshed at 1 m: no
+// element stands in one, the elements cover the floor less the openings'
+// parts inside it, and openings that touch each other or the floor's edge
+// are cut all the same. An opening off the floor's plane cuts nothing.
+TEST(MeshShells, OpeningsStayOpen) {
+  using Polygon = std::vector<Point3>;
+  struct Case {
+    const char* what;
+    std::vector<Polygon> openings;
+    double open;  // m^2 of the floor left open
+  };
+  const Case cases[] = {
+      {"one in the middle", {{{2, 2, 3}, {4, 2, 3}, {4, 4, 3}, {2, 4, 3}}}, 4},
+      {"one at an edge: a notch", {{{2, 0, 3}, {4, 0, 3}, {4, 1.5, 3}, {2, 1.5, 3}}}, 3},
+      {"two sharing an edge", {{{1, 1, 3}, {3, 1, 3}, {3, 2, 3}, {1, 2, 3}}, {{1, 2, 3}, {3, 2, 3}, {3, 4, 3}, {1, 4, 3}}}, 6},
+      {"one half outside the floor: the part inside", {{{5, 2, 3}, {7, 2, 3}, {7, 3, 3}, {5, 3, 3}}}, 1},
+      {"a triangle", {{{1, 1, 3}, {4, 1, 3}, {1, 4, 3}}}, 4.5},
+      {"one a story below: none", {{{2, 2, 0}, {4, 2, 0}, {4, 4, 0}, {2, 4, 0}}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SmallFrame frame;
+    const auto j = Bay(frame, 0, 6, 6);
+    for (size_t k = 0; k < 4; ++k) {
+      frame.Hold(j[k], kFixed);
+      frame.Add(j[k], j[(k + 1) % 4]);
+    }
+    frame.AddShell({j[0], j[1], j[2], j[3]}, frame.AddShellProperty(0.2));
+    for (const Polygon& corners : c.openings) {
+      Opening opening;
+      opening.name = "O";
+      opening.story = 0;
+      opening.cornerCount = static_cast<std::int32_t>(corners.size());
+      std::copy(corners.begin(), corners.end(), opening.corners.begin());
+      frame.building.openings.push_back(opening);
+    }
+    MeshOptions options;
+    options.shellSize = 1.0;
+    const AnalysisMesh mesh = BuildAnalysisMesh(frame.building, options);
+    EXPECT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
+    EXPECT_TRUE(mesh.leftOut.empty());
+    double covered = 0;
+    for (const ShellElement& e : mesh.shells) {
+      std::vector<Vector3> points;
+      Vector3 centre;
+      for (const std::int32_t node : Corners(e)) {
+        points.push_back(At(mesh, node));
+        centre = analysis::Plus(centre, analysis::Scaled(At(mesh, node), 1.0 / static_cast<double>(Corners(e).size())));
+      }
+      covered += analysis::Length(TwiceArea(points)) / 2;
+      for (const Polygon& corners : c.openings) {
+        if (corners[0].z != 3) continue;
+        // Inside: on the inner side of every edge of the convex opening.
+        bool inside = true;
+        for (size_t k = 0; k < corners.size(); ++k) {
+          const Point3& a = corners[k];
+          const Point3& b = corners[(k + 1) % corners.size()];
+          inside = inside && (b.x - a.x) * (centre.y - a.y) - (b.y - a.y) * (centre.x - a.x) > 0;
+        }
+        EXPECT_FALSE(inside) << "an element at " << centre.x << " " << centre.y << " stands in an opening";
+      }
+    }
+    EXPECT_NEAR(covered, 36 - c.open, 1e-9);
   }
 }
 

@@ -152,8 +152,12 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
       if (line.starts_with("警告: ")) warnings.emplace_back(line);
     // Only sections without dimensions are warned of: the proprietary
     // braces, and auto-select lists, which no member here uses; and the
-    // diaphragms' joints at supports and released ends.
+    // diaphragms' joints at supports and released ends, and the 9.7 file's
+    // 6 beams on pins at its base that would spin about their axis.
     std::erase_if(warnings, [](const std::string& w) { return w.find("个隔板结点已有支座约束") != std::string::npos; });
+    const bool spinning = file.filename() == "etabs9.7.1_kN-m_12story_steel-conc.e2k";
+    EXPECT_EQ(std::erase_if(warnings, [](const std::string& w) { return w.starts_with("警告: 6 个构件绕自身轴的转动"); }),
+              spinning ? 1u : 0u);
     for (const std::string& warning : warnings)
       EXPECT_NE(warning.find("个框架截面没有尺寸或特性"), std::string::npos) << warning;
     for (const FrameSection& section : m.frameSections) {
@@ -179,14 +183,25 @@ TEST(RealFiles, EachGivesACurrentStreamWithEverySection) {
   }
 }
 
-// The vertical load (kN, up) of every load of each pattern, by the file's
-// geometry: a member's load times its length, a shell's times its area, a
-// joint's FZ; and the sum of their sizes, for the tolerance.
-struct VerticalLoad {
-  double total = 0, size = 0;
-  void Add(double load) {
-    total += load;
-    size += std::fabs(load);
+// Each pattern's loads as the file gives them, worked from the file's own
+// geometry: the force (kN) and its moment about the origin (kN m) of a
+// member's uniform load (its length times the load, at the member's
+// middle), a shell's (its surface area less its openings times the load,
+// at that surface's centroid) and a joint's forces and moments; and the sum
+// of their sizes, for the tolerance.
+struct PatternResultant {
+  std::array<double, 3> force{}, moment{};
+  double forceSize = 0, momentSize = 0;
+  void Add(const std::array<double, 3>& at, const std::array<double, 3>& f, const std::array<double, 3>& m = {}) {
+    const std::array<double, 3> turn = {at[1] * f[2] - at[2] * f[1], at[2] * f[0] - at[0] * f[2],
+                                        at[0] * f[1] - at[1] * f[0]};
+    const double reach = std::hypot(at[0], at[1], at[2]), size = std::hypot(f[0], f[1], f[2]);
+    for (size_t k = 0; k < 3; ++k) {
+      force[k] += f[k];
+      moment[k] += turn[k] + m[k];
+    }
+    forceSize += size;
+    momentSize += reach * size + std::hypot(m[0], m[1], m[2]);
   }
 };
 
@@ -200,40 +215,122 @@ std::array<double, 3> CornerOf(const Building& m, const Shell& s, int corner) {
   return IsPlaced(p) ? std::array<double, 3>{p.x, p.y, p.z} : PointOf(m, s.joints[static_cast<size_t>(corner)]);
 }
 
-std::vector<VerticalLoad> VerticalLoadsOfTheFile(const Building& m) {
-  std::vector<VerticalLoad> patterns(m.loadPatterns.size());
-  const auto up = [](LoadDirection d) {
-    return d == LoadDirection::kGravity ? -1.0 : d == LoadDirection::kZ ? 1.0 : 0.0;
-  };
+std::array<double, 3> Minus(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+std::array<double, 3> CrossOf(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Norm(const std::array<double, 3>& a) { return std::hypot(a[0], a[1], a[2]); }
+
+// A global load direction as a unit vector: gravity points down.
+std::array<double, 3> GlobalUnit(LoadDirection d) {
+  switch (d) {
+    case LoadDirection::kGravity: return {0, 0, -1};
+    case LoadDirection::kX: return {1, 0, 0};
+    case LoadDirection::kY: return {0, 1, 0};
+    case LoadDirection::kZ: return {0, 0, 1};
+    default: return {0, 0, 0};
+  }
+}
+
+std::vector<PatternResultant> LoadsOfTheFile(const Building& m) {
+  std::vector<PatternResultant> patterns(m.loadPatterns.size());
   for (const UniformLoad& load : m.memberLoads) {
     const Member& f = m.members.at(static_cast<size_t>(load.element));
     const auto a = PointOf(m, f.jointI), b = PointOf(m, f.jointJ);
-    const double length = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
-    // Loads along the local axes: the real files give them on beams along
-    // local 3, which is horizontal.
-    const bool local = load.direction == LoadDirection::kLocal3 && a[2] == b[2] && f.angle == 0;
-    EXPECT_TRUE(local || up(load.direction) != 0 || load.direction == LoadDirection::kX ||
-                load.direction == LoadDirection::kY) << load.line;
-    patterns.at(static_cast<size_t>(load.pattern)).Add(up(load.direction) * load.value * length);
+    const std::array<double, 3> along = Minus(b, a);
+    const double length = Norm(along);
+    std::array<double, 3> unit = GlobalUnit(load.direction);
+    if (load.direction == LoadDirection::kLocal1) {
+      unit = {along[0] / length, along[1] / length, along[2] / length};
+    } else if (load.direction == LoadDirection::kLocal3) {
+      // The real files give local loads on level beams at angle 0 only:
+      // local 2 points up, local 3 = 1 x 2 lies level.
+      EXPECT_TRUE(a[2] == b[2] && f.angle == 0) << load.line;
+      const std::array<double, 3> level = CrossOf(along, {0, 0, 1});
+      unit = {level[0] / length, level[1] / length, 0};
+    } else {
+      EXPECT_NE(load.direction, LoadDirection::kLocal2) << load.line;
+    }
+    const std::array<double, 3> middle = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+    const double total = load.value * length;
+    patterns.at(static_cast<size_t>(load.pattern)).Add(middle, {unit[0] * total, unit[1] * total, unit[2] * total});
   }
+  // A polygon's area and centroid: of its surface, which a ramp's slope
+  // makes larger than in plan. The area is half the length of the sum of
+  // its edges' cross products; the centroid weighs the triangles from its
+  // first corner by their areas signed along that sum's direction, which
+  // holds for a shape that is not convex.
+  struct Surface {
+    double area = 0;
+    std::array<double, 3> centroid{}, normal{};
+  };
+  const auto surfaceOf = [](const std::vector<std::array<double, 3>>& corners) {
+    Surface surface;
+    const size_t n = corners.size();
+    std::array<double, 3> twice{};
+    for (size_t c = 0; c < n; ++c) {
+      const auto turn = CrossOf(corners[c], corners[(c + 1) % n]);
+      for (size_t k = 0; k < 3; ++k) twice[k] += turn[k];
+    }
+    surface.area = Norm(twice) / 2;
+    for (size_t k = 0; k < 3; ++k) surface.normal[k] = twice[k] / Norm(twice);
+    double weights = 0;
+    for (size_t c = 1; c + 1 < n; ++c) {
+      const auto part = CrossOf(Minus(corners[c], corners[0]), Minus(corners[c + 1], corners[0]));
+      const double weight = part[0] * surface.normal[0] + part[1] * surface.normal[1] + part[2] * surface.normal[2];
+      weights += weight;
+      for (size_t k = 0; k < 3; ++k) surface.centroid[k] += weight * (corners[0][k] + corners[c][k] + corners[c + 1][k]) / 3;
+    }
+    for (double& x : surface.centroid) x /= weights;
+    return surface;
+  };
   for (const UniformLoad& load : m.shellLoads) {
     const Shell& s = m.shells.at(static_cast<size_t>(load.element));
-    const int n = AreaCorners(s);
-    // Its area: of its surface, which a ramp's slope makes larger than in
-    // plan (half the length of the sum of its edges' cross products).
-    std::array<double, 3> twice{};
-    for (int c = 0; c < n; ++c) {
-      const auto p = CornerOf(m, s, c), q = CornerOf(m, s, (c + 1) % n);
-      twice[0] += p[1] * q[2] - p[2] * q[1];
-      twice[1] += p[2] * q[0] - p[0] * q[2];
-      twice[2] += p[0] * q[1] - p[1] * q[0];
+    std::vector<std::array<double, 3>> corners;
+    for (int c = 0; c < AreaCorners(s); ++c) corners.push_back(CornerOf(m, s, c));
+    Surface surface = surfaceOf(corners);
+    // Less the openings of its story that lie in it: no load acts there.
+    std::array<double, 3> moment{};
+    for (size_t k = 0; k < 3; ++k) moment[k] = surface.area * surface.centroid[k];
+    double area = surface.area;
+    for (const Opening& o : m.openings) {
+      if (o.story != s.story) continue;
+      std::vector<std::array<double, 3>> hole;
+      bool inPlane = true;
+      for (int c = 0; c < o.cornerCount && c < 4; ++c) {
+        const Point3& p = o.corners[static_cast<size_t>(c)];
+        hole.push_back({p.x, p.y, p.z});
+        const auto d = Minus(hole.back(), corners[0]);
+        inPlane = inPlane && std::fabs(d[0] * surface.normal[0] + d[1] * surface.normal[1] + d[2] * surface.normal[2]) < 1e-6;
+      }
+      if (!inPlane) continue;
+      const Surface open = surfaceOf(hole);
+      // Inside the shell: its centroid on the inner side of every edge (the
+      // floors with openings are convex).
+      bool inside = true;
+      for (size_t c = 0; c < corners.size(); ++c) {
+        const auto edge = CrossOf(Minus(corners[(c + 1) % corners.size()], corners[c]), Minus(open.centroid, corners[c]));
+        inside = inside && edge[0] * surface.normal[0] + edge[1] * surface.normal[1] + edge[2] * surface.normal[2] > 0;
+      }
+      if (!inside) continue;
+      area -= open.area;
+      for (size_t k = 0; k < 3; ++k) moment[k] -= open.area * open.centroid[k];
     }
-    const double area = std::hypot(twice[0], twice[1], twice[2]) / 2;
+    std::array<double, 3> centroid{};
+    for (size_t k = 0; k < 3; ++k) centroid[k] = moment[k] / area;
     EXPECT_EQ(s.kind, ShellKind::kFloor) << load.line;
-    EXPECT_NE(up(load.direction), 0) << load.line;
-    patterns.at(static_cast<size_t>(load.pattern)).Add(up(load.direction) * load.value * area);
+    const std::array<double, 3> unit =
+        load.direction == LoadDirection::kLocal3 ? std::array<double, 3>{0, 0, 1} : GlobalUnit(load.direction);
+    EXPECT_NE(Norm(unit), 0) << load.line;
+    const double total = load.value * area;
+    patterns.at(static_cast<size_t>(load.pattern)).Add(centroid, {unit[0] * total, unit[1] * total, unit[2] * total});
   }
-  for (const JointLoad& load : m.jointLoads) patterns.at(static_cast<size_t>(load.pattern)).Add(load.forces[2]);
+  for (const JointLoad& load : m.jointLoads) {
+    const auto& f = load.forces;
+    patterns.at(static_cast<size_t>(load.pattern)).Add(PointOf(m, load.joint), {f[0], f[1], f[2]}, {f[3], f[4], f[5]});
+  }
   return patterns;
 }
 
@@ -275,18 +372,19 @@ TEST(RealFiles, TheVersion9SpandrelStandsTwoMetresDeepInTheCurrentStream) {
 }
 
 // The weight of the stream's elements as ETABS weighs them (kN, for a
-// self-weight multiplier of 1): each beam's length times its section's
-// area times its material's weight per volume times WMOD, each shell's
-// area times its property's thickness, weight per volume and WMOD. The
-// elements' sections and properties are the building's, by the stream's
-// numbers.
+// self-weight multiplier of 1), with its moment: each beam's length times
+// its section's area times its material's weight per volume times WMOD at
+// its middle, each shell triangle's area times its property's thickness,
+// weight per volume and WMOD at its centroid. The elements' sections and
+// properties are the building's, by the stream's numbers.
 // `byMass`: the same by the mass per volume times g, as the densities
 // alone would weigh them. `membersOnly`: the beams alone.
-double ElementWeight(const ApdlModel& apdl, const Building& m, bool byMass = false, bool membersOnly = false) {
+PatternResultant ElementWeights(const ApdlModel& apdl, const Building& m, bool byMass = false,
+                                bool membersOnly = false) {
   const auto perVolume = [&](const Material& material) {
     return byMass ? material.massDensity * 9.80665 : material.weightDensity;
   };
-  double weight = 0;
+  PatternResultant weight;
   const auto sections = static_cast<int>(m.frameSections.size());
   for (const long long e : apdl.ElementsOf("BEAM188")) {
     const ApdlElement& element = apdl.elements[static_cast<size_t>(e - 1)];
@@ -299,8 +397,9 @@ double ElementWeight(const ApdlModel& apdl, const Building& m, bool byMass = fal
     const auto& a = apdl.nodes.at(element.nodes[0]);
     const auto& b = apdl.nodes.at(element.nodes[1]);
     const Material& material = m.materials.at(static_cast<size_t>(section.material));
-    weight += std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]) * area * perVolume(material) *
-              section.modifiers[byMass ? kFrameMass : kFrameWeight];
+    const double w = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]) * area * perVolume(material) *
+                     section.modifiers[byMass ? kFrameMass : kFrameWeight];
+    weight.Add({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2}, {0, 0, -w});
   }
   if (membersOnly) return weight;
   for (const long long e : apdl.ElementsOf("SHELL181")) {
@@ -309,18 +408,29 @@ double ElementWeight(const ApdlModel& apdl, const Building& m, bool byMass = fal
     const Material& material = m.materials.at(static_cast<size_t>(current::ShellMaterialOf(m, property)));
     std::array<std::array<double, 3>, 4> c;
     for (size_t k = 0; k < 4; ++k) c[k] = apdl.nodes.at(element.nodes[k]);
+    const double perArea =
+        property.thickness * perVolume(material) * property.modifiers[byMass ? kShellMass : kShellWeight];
     const auto triangle = [&](size_t i, size_t j, size_t k) {
       const std::array<double, 3> u{c[j][0] - c[i][0], c[j][1] - c[i][1], c[j][2] - c[i][2]};
       const std::array<double, 3> v{c[k][0] - c[i][0], c[k][1] - c[i][1], c[k][2] - c[i][2]};
-      return std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]) / 2;
+      const double area =
+          std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]) / 2;
+      weight.Add({(c[i][0] + c[j][0] + c[k][0]) / 3, (c[i][1] + c[j][1] + c[k][1]) / 3,
+                  (c[i][2] + c[j][2] + c[k][2]) / 3},
+                 {0, 0, -area * perArea});
     };
-    const double area = triangle(0, 1, 2) + (element.nodes[3] == element.nodes[2] ? 0 : triangle(0, 2, 3));
-    weight += area * property.thickness * perVolume(material) * property.modifiers[byMass ? kShellMass : kShellWeight];
+    triangle(0, 1, 2);
+    if (element.nodes[3] != element.nodes[2]) triangle(0, 2, 3);
   }
   return weight;
 }
 
-TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesVerticalLoad) {
+// The weight alone (kN).
+double ElementWeight(const ApdlModel& apdl, const Building& m, bool byMass = false, bool membersOnly = false) {
+  return -ElementWeights(apdl, m, byMass, membersOnly).force[2];
+}
+
+TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesLoads) {
   const std::vector<fs::path> files = RealFiles();
   if (files.empty()) GTEST_SKIP() << "no real e2k files beside the clone";
   for (const fs::path& file : files) {
@@ -337,18 +447,30 @@ TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesVerticalLoad) {
     EXPECT_EQ(CheckReferences(apdl), std::vector<std::string>{});
     EXPECT_FALSE(HasWarning(warnings, "load-not-carried"));
     ASSERT_EQ(apdl.loadSteps.size(), m.loadPatterns.size());
-    const std::vector<VerticalLoad> expected = VerticalLoadsOfTheFile(m);
+    // The 9.7 file cuts 6 openings out of its floor on each of its 13
+    // levels: they carry none of the floor's load.
+    EXPECT_EQ(m.openings.size(), file.filename() == "etabs9.7.1_kN-m_12story_steel-conc.e2k" ? 78u : 0u);
+    const std::vector<PatternResultant> expected = LoadsOfTheFile(m);
     // The self weight as ETABS weighs it, by the weight per volume and
     // WMOD: ACEL on the densities and the loads that make up the rest.
-    const double weight = ElementWeight(apdl, m);
-    std::cout << file.filename().string() << ": elements weigh " << weight << " kN; load steps";
+    const PatternResultant weight = ElementWeights(apdl, m);
+    std::cout << file.filename().string() << ": elements weigh " << -weight.force[2] << " kN; load steps";
     for (size_t p = 0; p < m.loadPatterns.size(); ++p) {
       SCOPED_TRACE(m.loadPatterns[p].name);
       const ApdlLoadStep& step = apdl.loadSteps[p];
       EXPECT_NEAR(step.acceleration[2], 9.80665 * m.loadPatterns[p].selfWeight, 1e-9);
+      // Each step carries its pattern's loads, force and moment, and
+      // nothing of another pattern's.
       const ApdlResultant r = Resultant(apdl, step);
-      const double self = m.loadPatterns[p].selfWeight * weight;
-      EXPECT_NEAR(r.loads[2] + r.selfWeight[2], expected[p].total - self, 1e-6 * (expected[p].size + self));
+      const double self = m.loadPatterns[p].selfWeight;
+      for (size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(r.loads[k] + r.selfWeight[k], expected[p].force[k] + self * weight.force[k],
+                    1e-6 * (expected[p].forceSize + std::fabs(self) * weight.forceSize))
+            << k;
+        EXPECT_NEAR(r.moment[k] + r.selfWeightMoment[k], expected[p].moment[k] + self * weight.moment[k],
+                    1e-6 * (expected[p].momentSize + std::fabs(self) * weight.momentSize))
+            << k;
+      }
       std::cout << "; " << m.loadPatterns[p].name << " " << r.loads[2] + r.selfWeight[2] << " kN";
     }
     std::cout << "\n";
@@ -391,7 +513,7 @@ TEST(RealFiles, TheVersion9FileWeighsItsElementsByTheirWeightDensity) {
   const double members = ElementWeight(apdl, m, false, true), membersByMass = ElementWeight(apdl, m, true, true);
   std::cout << "9.7 file: elements weigh " << weight << " kN by W (" << byMass << " by M x g); members "
             << members << " kN (" << membersByMass << ")\n";
-  EXPECT_NEAR(r.loads[2] + r.selfWeight[2], VerticalLoadsOfTheFile(m)[0].total - weight, 1e-6 * weight);
+  EXPECT_NEAR(r.loads[2] + r.selfWeight[2], LoadsOfTheFile(m)[0].force[2] - weight, 1e-6 * weight);
   EXPECT_GT(weight - byMass, 1e-4 * weight);
   // The members' figures as they stand in this file.
   EXPECT_NEAR(members, 33499.1, 0.5);

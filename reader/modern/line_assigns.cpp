@@ -99,7 +99,9 @@ void ReadAreaAssigns(Reader& r) {
     }
     const auto property = words.After("SECTION");
     if (!property.found) {
-      if (!extras) r.link.NoteSkipped(Name(words[1]), static_cast<std::int32_t>(i + 1));
+      if (const auto opening = words.After("OPENING"); opening.found && SameCase(Name(opening.text), "YES"))
+        r.link.AddOpening({static_cast<std::int32_t>(i + 1), Name(words[1]), Name(words[2]), {}});
+      else if (!extras) r.link.NoteSkipped(Name(words[1]), static_cast<std::int32_t>(i + 1));
       continue;
     }
     const std::string area = Name(words[1]), story = Name(words[2]), propertyName = Name(property.text);

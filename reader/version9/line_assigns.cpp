@@ -82,7 +82,8 @@ void ReadAreaAssigns(Reader& r) {
     if (const std::string_view diaphragm = WordAfter(r, "DIAPH", 4, 40); !diaphragm.empty())
       r.link.AddAreaDiaphragm({r.LineNumber(i), r.Word(2), r.Word(3), diaphragm});
     if (r.Word(4) != "SECTION") {
-      if (!extras) r.link.NoteSkipped(r.Word(2), r.LineNumber(i));
+      if (WordAfter(r, "OPENING", 4, 40) == "YES") r.link.AddOpening({r.LineNumber(i), r.Word(2), r.Word(3), {}});
+      else if (!extras) r.link.NoteSkipped(r.Word(2), r.LineNumber(i));
       continue;
     }
     r.link.AddShell({r.LineNumber(i), r.Word(2), r.Word(3), r.Word(5)});

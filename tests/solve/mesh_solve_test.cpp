@@ -5,9 +5,12 @@
 // inertia, a missing tie leaves a mechanism, a tie too many carries moment.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "analysis/build_mesh.h"
 #include "analysis/check_mesh.h"
@@ -203,6 +206,54 @@ TEST(MeshSolve, APinInACantileverIsAMechanism) {
   MeshOptions options;
   options.releases = false;
   EXPECT_TRUE(SolveFrame(BuildAnalysisMesh(frame.building, options), frame.building, none).solved);
+}
+
+// A line of members that nothing turns with about its axis (beams between
+// pinned supports) would spin freely: the mesh holds each such line at one
+// node by an equation in the rotations along its axis, and the frame
+// solves. A column at one end, fixed supports, or a beam crossing the line
+// hold it already, and no equation is added.
+TEST(MeshSolve, LinesNothingHoldsAboutTheirAxisAreHeldThere) {
+  constexpr Freedoms kPinned{true, true, true, false, false, false};
+  struct Case {
+    const char* what;
+    std::vector<std::array<double, 3>> joints;
+    std::vector<std::array<std::int32_t, 2>> members;
+    std::vector<std::pair<std::int32_t, Freedoms>> supports;
+    size_t holds;  // equations holding a line
+    size_t terms;  // in the first of them
+  };
+  const Case cases[] = {
+      {"a beam along Y on pins", {{0, 0, 0}, {0, 6, 0}}, {{0, 1}}, {{0, kPinned}, {1, kPinned}}, 1, 1},
+      {"two beams in line on pins", {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}}, {{0, 1}, {1, 2}}, {{0, kPinned}, {2, kPinned}}, 1, 1},
+      {"a skewed beam on pins", {{0, 0, 0}, {3, 4, 0}}, {{0, 1}}, {{0, kPinned}, {1, kPinned}}, 1, 2},
+      {"a beam on fixed supports", {{0, 0, 0}, {0, 6, 0}}, {{0, 1}}, {{0, kFixed}, {1, kFixed}}, 0, 0},
+      {"a beam on a pin and a fixed column", {{0, 0, 3}, {0, 6, 3}, {0, 6, 0}}, {{0, 1}, {2, 1}},
+       {{0, kPinned}, {2, kFixed}}, 0, 0},
+      {"two crossing beams on pins", {{0, 0, 0}, {6, 0, 0}, {3, -3, 0}, {3, 3, 0}, {3, 0, 0}},
+       {{0, 4}, {4, 1}, {2, 4}, {4, 3}}, {{0, kPinned}, {1, kPinned}, {2, kPinned}, {3, kPinned}}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SmallFrame frame;
+    for (const auto& [x, y, z] : c.joints) frame.AddJoint(x, y, z);
+    for (const auto& [i, j] : c.members) frame.Add(i, j);
+    for (const auto& [joint, held] : c.supports) frame.Hold(joint, held);
+    const AnalysisMesh mesh = BuildAnalysisMesh(frame.building);
+    EXPECT_EQ(analysis::CheckMesh(mesh), std::vector<std::string>{});
+    std::vector<const analysis::ConstraintEquation*> holds;
+    for (const analysis::ConstraintEquation& e : mesh.equations)
+      if (e.holdsSpin) holds.push_back(&e);
+    ASSERT_EQ(holds.size(), c.holds);
+    if (!holds.empty()) {
+      EXPECT_EQ(holds[0]->terms.size(), c.terms);
+      EXPECT_EQ(holds[0]->member, 0);
+    }
+    // With the holds, no case is a mechanism.
+    const std::vector<NodeLoad> none;
+    const FrameSolution solution = SolveFrame(mesh, frame.building, none);
+    EXPECT_TRUE(solution.solved) << solution.mechanism.size() << " freedoms free";
+  }
 }
 
 // A 6 m square floor, 0.2 thick, meshed into 6 x 6 quadrilaterals of 1 m

@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 //  - the 72 beams of the version 9 file whose ends stand on walls alone
 //    (pieces of two nodes free in their six rigid motions) hang from the
 //    walls' nodes (the 6 beams at its base along Y between two supports
-//    that hold no rotation still spin about their own axis);
+//    that hold no rotation, which would spin about their own axis, are
+//    held against it by the mesh, with a warning);
 //  - the 8 joints of the springs file where the one member end is
 //    released about two or three axes (19 rotations with no stiffness)
 //    and its two lines of beams released at their first end (6 freedoms
@@ -44,12 +45,8 @@ struct KnownFreedom {
   size_t freeFreedoms = 0;
   Freedoms inactive{};
 };
-const std::map<std::string, KnownFreedom> kKnownFree = {
-    // The 6 beams at the base along Y between two supports that hold no
-    // rotation spin about their own axis: the walls there stand on their
-    // true corners, off those beams.
-    {"etabs9.7.1_kN-m_12story_steel-conc.e2k", {0, 6, {}}},
-};
+// Files whose mesh is known to leave something free: none now.
+const std::map<std::string, KnownFreedom> kKnownFree = {};
 
 // A unit force at every node of the mesh along X, along Y and along Z:
 // three load cases.

@@ -73,6 +73,7 @@ Lines BuildCurrentStream(const Building& building, const StreamOptions& options,
   WriteSupports(ctx);
   if (options.springs && !building.pointSprings.empty()) WriteSprings(ctx);
   if (options.releases) WriteReleases(ctx);
+  WriteSpinHolds(ctx);
   if (options.diaphragms) WriteDiaphragms(ctx);
   if (options.loads && !building.loadPatterns.empty()) WriteLoadSteps(ctx);
   if (options.masses) WriteMasses(ctx);

@@ -1,5 +1,6 @@
 #include "writer/current/load_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -70,8 +71,32 @@ void AddMember(const CurrentContext& ctx, const UniformLoad& load, PatternLoads&
   p.downward[m.jointJ] += half;
 }
 
-void AddShell(const CurrentContext& ctx, const UniformLoad& load, PatternLoads& p, std::vector<Mention>& notCarried,
-              std::vector<Mention>& lumped, bool onJoints = true) {
+// The share of each shell's area its elements cover: below 1 where
+// openings are cut out of it; none when the building has no opening.
+std::vector<double> CoveredShares(const CurrentContext& ctx) {
+  const Building& b = ctx.building;
+  if (b.openings.empty()) return {};
+  std::vector<double> shares(b.shells.size(), 0);
+  const auto at = [&](std::int32_t node) {
+    const Point3& p = ctx.mesh.nodes[static_cast<size_t>(node)].position;
+    return Vector3{p.x, p.y, p.z};
+  };
+  for (const analysis::ShellElement& e : ctx.mesh.shells) {
+    const auto& n = e.nodes;
+    double area = Length(Cross(Minus(at(n[1]), at(n[0])), Minus(at(n[2]), at(n[0])))) / 2;
+    if (!e.IsTriangle()) area += Length(Cross(Minus(at(n[2]), at(n[0])), Minus(at(n[3]), at(n[0])))) / 2;
+    shares[static_cast<size_t>(e.shell)] += area;
+  }
+  for (size_t k = 0; k < b.shells.size(); ++k) {
+    Vector3 normal;
+    double area = 0;
+    shares[k] = AreaNormal(ctx, b.shells[k], normal, area) && shares[k] > 0 ? std::min(1.0, shares[k] / area) : 1.0;
+  }
+  return shares;
+}
+
+void AddShell(const CurrentContext& ctx, const UniformLoad& load, double share, PatternLoads& p,
+              std::vector<Mention>& notCarried, std::vector<Mention>& lumped, bool onJoints = true) {
   const auto k = static_cast<size_t>(load.element);
   const Shell& s = ctx.building.shells[k];
   Vector3 normal;
@@ -96,14 +121,15 @@ void AddShell(const CurrentContext& ctx, const UniformLoad& load, PatternLoads& 
   if (square) p.shellPressures[load.element] += -normalPart;
   else lumped.push_back({s.name, load.line});
   // Each triangle's share at each of its corners: a third, scaled so that
-  // the shares make up the area (a warped quadrilateral's triangles do not).
+  // the shares make up the area (a warped quadrilateral's triangles do not)
+  // less its openings.
   const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
   double triangleAreas[2] = {0, 0};
   for (int t = 0; t < n - 2; ++t) {
     const Vector3& a = corners[triangles[t][0]];
     triangleAreas[t] = Length(Cross(Minus(corners[triangles[t][1]], a), Minus(corners[triangles[t][2]], a))) / 2;
   }
-  const double scale = area / (triangleAreas[0] + triangleAreas[1]);
+  const double scale = area * share / (triangleAreas[0] + triangleAreas[1]);
   for (int t = 0; t < n - 2; ++t) {
     const double share = triangleAreas[t] * scale / 3;
     for (int c : triangles[t]) {
@@ -172,26 +198,15 @@ std::map<std::int32_t, double> ElementMassAtJoints(const CurrentContext& ctx) {
     if (mass != 0) AddMember(ctx, {0, static_cast<std::int32_t>(m), 0, LoadDirection::kGravity, mass}, lumped, none);
   }
   // A shell's mass is that of its elements, whose areas leave out what the
-  // mesh cuts away (openings), shared among its corners as a load on its
-  // whole area is.
-  std::vector<double> meshed(b.shells.size(), 0);
-  for (const analysis::ShellElement& element : ctx.mesh.shells) {
-    Vector3 corner[4];
-    for (size_t c = 0; c < 4; ++c)
-      corner[c] = analysis::AsVector(ctx.mesh.nodes[static_cast<size_t>(element.nodes[c])].position);
-    double area = Length(Cross(Minus(corner[1], corner[0]), Minus(corner[2], corner[0]))) / 2;
-    if (!element.IsTriangle()) area += Length(Cross(Minus(corner[2], corner[0]), Minus(corner[3], corner[0]))) / 2;
-    meshed[static_cast<size_t>(element.shell)] += area;
-  }
+  // mesh cuts away (openings), shared among its corners as a load on it is.
+  const std::vector<double> shares = CoveredShares(ctx);
   for (size_t k = 0; k < b.shells.size(); ++k) {
     const Shell& shell = b.shells[k];
     if (ctx.shellElements[k].count == 0 || shell.property == kNone) continue;
     const double mass = ctx.shellMassPerArea[static_cast<size_t>(shell.property)];
-    Vector3 normal;
-    double area = 0;
-    if (mass == 0 || !AreaNormal(ctx, shell, normal, area)) continue;
-    AddShell(ctx, {0, static_cast<std::int32_t>(k), 0, LoadDirection::kGravity, mass * meshed[k] / area}, lumped, none,
-             noneToo);
+    if (mass != 0)
+      AddShell(ctx, {0, static_cast<std::int32_t>(k), 0, LoadDirection::kGravity, mass}, shares.empty() ? 1.0 : shares[k],
+               lumped, none, noneToo);
   }
   return lumped.downward;
 }
@@ -222,8 +237,10 @@ std::vector<PatternLoads> LoadsByPattern(const CurrentContext& ctx, std::vector<
   std::vector<PatternLoads> patterns(b.loadPatterns.size());
   for (const UniformLoad& load : b.memberLoads)
     AddMember(ctx, load, patterns[static_cast<size_t>(load.pattern)], notCarried);
+  const std::vector<double> shares = CoveredShares(ctx);
   for (const UniformLoad& load : b.shellLoads)
-    AddShell(ctx, load, patterns[static_cast<size_t>(load.pattern)], notCarried, lumped);
+    AddShell(ctx, load, shares.empty() ? 1.0 : shares[static_cast<size_t>(load.element)],
+             patterns[static_cast<size_t>(load.pattern)], notCarried, lumped);
   for (const JointLoad& load : b.jointLoads) {
     if (ctx.jointNode[static_cast<size_t>(load.joint)] == kNone) {
       notCarried.push_back({load.pointName, load.line});

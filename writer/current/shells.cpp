@@ -26,8 +26,13 @@ void WriteShells(CurrentContext& ctx) {
   ctx.Out("! Walls and slabs: E,node I,J,K,L (a triangle repeats K), by shell");
   const std::vector<Shell>& shells = ctx.building.shells;
   ctx.shellElements.assign(shells.size(), {});
-  std::vector<Mention> omitted;
+  std::vector<Mention> omitted, closed;
   for (const analysis::LeftOut& left : ctx.mesh.leftOut) {
+    if (left.kind == analysis::SourceKind::kOpening) {
+      const corvane::Opening& o = ctx.building.openings[static_cast<size_t>(left.index)];
+      closed.push_back({o.name, o.line});
+      ctx.Out("! opening %S: %S: left closed", {Described(o.name, o.line), AsciiText(left.why, 100)});
+    }
     if (left.kind != analysis::SourceKind::kShell) continue;
     const Shell& s = shells[static_cast<size_t>(left.index)];
     if (!Opening(s)) omitted.push_back({s.name, s.line});
@@ -51,6 +56,7 @@ void WriteShells(CurrentContext& ctx) {
                               CurrentContext::NodeNumber(n[2]), CurrentContext::NodeNumber(n[3])});
   }
   Warn(ctx, "shell-not-meshed", omitted);
+  Warn(ctx, "opening-not-cut", closed);
 }
 
 }  // namespace corvane::current

@@ -149,6 +149,7 @@ void WriteSupports(CurrentContext& ctx);
 void WriteHeld(CurrentContext& ctx, std::int32_t node, const Freedoms& held);
 void WriteSprings(CurrentContext& ctx);
 void WriteReleases(CurrentContext& ctx);
+void WriteSpinHolds(CurrentContext& ctx);
 void WriteDiaphragms(CurrentContext& ctx);
 void WriteLoadSteps(CurrentContext& ctx);
 void WriteMasses(CurrentContext& ctx);
