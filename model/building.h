@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/warning.h"
@@ -31,7 +32,39 @@ struct Material {
   double elasticModulus = 0;  // kN/m^2
   double poissonRatio = 0;
   double massDensity = 0;     // t/m^3
+  // Weight per volume (kN/m^3): what self weight weighs. A version 9 file
+  // gives it apart from the mass (W and M, whose ratio need not be g); a
+  // newer one gives it alone (WEIGHTPERVOLUME, the mass then W / g).
+  double weightDensity = 0;
 };
+
+// The factors a frame section's stiffness, mass and weight are taken with
+// (FRAMESECTION AMOD ... WMOD; 1 where the file gives none), in the order of
+// kFrameModifierKeys.
+inline constexpr std::array<std::string_view, 8> kFrameModifierKeys = {"AMOD",  "A2MOD", "A3MOD", "JMOD",
+                                                                       "I2MOD", "I3MOD", "MMOD",  "WMOD"};
+enum FrameModifier : size_t { kAxial, kShear2, kShear3, kTorsion, kBending22, kBending33, kFrameMass, kFrameWeight };
+using FrameModifiers = std::array<double, 8>;
+// A shell property's (SHELLPROP F11MOD ... WMOD), in the order of
+// kShellModifierKeys: membrane, bending, transverse shear, mass, weight.
+inline constexpr std::array<std::string_view, 10> kShellModifierKeys = {
+    "F11MOD", "F22MOD", "F12MOD", "M11MOD", "M22MOD", "M12MOD", "V13MOD", "V23MOD", "MMOD", "WMOD"};
+enum ShellModifier : size_t { kF11, kF22, kF12, kM11, kM22, kM12, kV13, kV23, kShellMass, kShellWeight };
+using ShellModifiers = std::array<double, 10>;
+template <size_t N>
+constexpr std::array<double, N> NoModifiers() {
+  std::array<double, N> ones{};
+  ones.fill(1);
+  return ones;
+}
+// Whether any stiffness factor (all but the last two, mass and weight) is
+// other than 1.
+template <size_t N>
+bool StiffnessModified(const std::array<double, N>& m) {
+  for (size_t k = 0; k + 2 < N; ++k)
+    if (m[k] != 1) return true;
+  return false;
+}
 
 enum class SectionShape : std::int32_t {
   kOther,  // a catalogue name ("W14X99"), an auto-select list, anything not below
@@ -61,6 +94,7 @@ struct FrameSection {
   std::string materialName;
   std::int32_t material = kNone;
   std::int32_t line = 0;  // of its first line in the file, from 1
+  FrameModifiers modifiers = NoModifiers<8>();
 };
 
 // A point of the plan, repeated on every level as a joint.
@@ -226,6 +260,7 @@ struct ShellProperty {
   // "MEMBRANE"): stiff in its plane only, its loads handed to the beams
   // and walls around it.
   bool membrane = false;
+  ShellModifiers modifiers = NoModifiers<10>();
 };
 
 // A wall or floor on one story: an area object assigned a property.
@@ -448,6 +483,9 @@ struct Building {
   // centroid, property modifiers, and every load (the DEAD and LIVE uniform
   // loads on members and shells are also kept on them).
   Warning springs, diaphragms, offsets, insertionPoints, modifiers, loads;
+  // The modifiers of `modifiers` given on assign lines (a member's or a
+  // shell's own): the sections' and properties' own are kept on them.
+  Warning objectModifiers;
   // Version 9 walls that the legacy stream draws from the story below up
   // to their story where their exact corners lie otherwise (a spandrel
   // hanging below its story, a corner through a point below its level),

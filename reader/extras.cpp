@@ -137,6 +137,22 @@ void NotePropertyModifiers(Building& b, const AssignWords& words, std::int32_t l
   if (ScanAssignExtras(words).modifier) b.modifiers.AddNamedBy([&] { return StripQuotes(words[1]); }, line);
 }
 
+void TakeModifiers(const AssignWords& words, const std::string_view* keys, size_t count, double* values) {
+  const size_t size = words.size();
+  for (size_t k = 2; k + 1 < size + 1; ++k) {
+    const std::string_view key = words[k];
+    if (key.size() < 4 || words.Quoted(k) || !EndsWith(key, "MOD")) continue;
+    for (size_t m = 0; m < count; ++m) {
+      if (key != keys[m]) continue;
+      try {
+        const double value = ReadReal(words[k + 1]);
+        if (std::isfinite(value) && value >= 0) values[m] = value;
+      } catch (const Error&) {
+      }
+    }
+  }
+}
+
 bool NoteAssignExtras(Building& b, const AssignExtras& e, const AssignWords& words, std::int32_t line) {
   if (!(e.spring || e.diaphragm || e.offset || e.modifier || e.opening || e.insertionPoint)) return false;
   const auto name = [&] { return StripQuotes(words[1]); };
@@ -144,7 +160,10 @@ bool NoteAssignExtras(Building& b, const AssignExtras& e, const AssignWords& wor
   if (e.diaphragmNamed) b.diaphragms.AddNamedBy(name, line);
   if (e.offset && words[0] == "LINEASSIGN") b.offsets.AddNamedBy(name, line);
   if (e.insertionPoint && words[0] == "LINEASSIGN") b.insertionPoints.AddNamedBy(name, line);
-  if (e.modifier) b.modifiers.AddNamedBy(name, line);
+  if (e.modifier) {
+    b.modifiers.AddNamedBy(name, line);
+    b.objectModifiers.AddNamedBy(name, line);
+  }
   return e.spring || e.diaphragm || e.opening;
 }
 

@@ -59,6 +59,17 @@ inline bool NoteAssignExtras(Building& building, const AssignWords& words, std::
 // section's name (word 1): neither stream writes them.
 void NotePropertyModifiers(Building& building, const AssignWords& words, std::int32_t line);
 
+// The modifiers a section or property line gives: for each of `count` keys
+// ("AMOD", ...) found as a key with a number after it, that number in
+// values[k]. A value that is not a number, or is negative, leaves the one
+// before: a file the import took must still be taken.
+void TakeModifiers(const AssignWords& words, const std::string_view* keys, size_t count, double* values);
+template <size_t N>
+void TakeModifiers(const AssignWords& words, const std::array<std::string_view, N>& keys,
+                   std::array<double, N>& values) {
+  TakeModifiers(words, keys.data(), N, values.data());
+}
+
 // A key and value of a POINTSPRING line: when the key is UX, UY, UZ, RX, RY
 // or RZ, its stiffness in `stiffness` (in the file's units). A value that is
 // not a number counts as 0, no spring in that freedom: springs were not read

@@ -110,6 +110,9 @@ Building ImportModel(const Lines& lines, LogSink& log, int threads) {
     ConvertToKilonewtonMetre(building, units);
     log.Append(Format("单位换算: %S, %S -> KN, M", {units.force, units.length}));
   }
+  // A material that gives no weight weighs its mass.
+  for (Material& m : building.materials)
+    if (m.weightDensity == 0) m.weightDensity = StoreDouble(static_cast<Extended>(m.massDensity) * kStandardGravity);
   link.PlaceExactly(building);
   log.Append("");
   log.Append("================================================");

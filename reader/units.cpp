@@ -76,6 +76,7 @@ void ConvertToKilonewtonMetre(Building& b, const FileUnits& units) {
   for (Material& m : b.materials) {
     Scale(m.elasticModulus, modulus);
     Scale(m.massDensity, density);
+    Scale(m.weightDensity, force / (area * length));
   }
   for (FrameSection& s : b.frameSections) {
     for (double* v : {&s.width, &s.depth, &s.webThickness, &s.flangeThickness}) Scale(*v, length);

@@ -113,13 +113,18 @@ class Reader {
     } else if (name == "SECTYPE") {
       const int id = Small(f, 1);
       if (m_.sections.count(id)) Problem("a section defined twice");
-      m_.sections[id] = {Upper(At(f, 2)), Upper(At(f, 3)), At(f, 4), {}, comment};
+      m_.sections[id] = {Upper(At(f, 2)), Upper(At(f, 3)), At(f, 4), {}, comment, {}};
       lastSection_ = id;
     } else if (name == "SECDATA") {
       if (lastSection_ == 0) return Problem("SECDATA without SECTYPE");
       std::vector<double>& data = m_.sections[lastSection_].data;
       if (!data.empty()) Problem("a second SECDATA");
       for (size_t k = 1; k < f.size(); ++k) data.push_back(Real(f, k));
+    } else if (name == "SSPA" || name == "SSPD" || name == "SSPE" || name == "SSPM") {
+      if (lastSection_ == 0 || m_.sections[lastSection_].type != "GENS") return Problem(name + " without SECTYPE GENS");
+      std::vector<double>& figures = m_.sections[lastSection_].preintegrated[name];
+      if (!figures.empty()) Problem("a second " + name);
+      for (size_t k = 1; k < f.size(); ++k) figures.push_back(Real(f, k));
     } else if (name == "N") {
       if (f.size() != 5) Problem("N with other than a number and three coordinates");
       if (NodeExists(Whole(f, 1))) Problem("a node defined twice");
@@ -339,13 +344,17 @@ class NodalSums {
       const ApdlElement& element = m_.elements[static_cast<size_t>(e - 1)];
       if (element.nodes.size() != 4) continue;
       const auto section = m_.sections.find(element.section);
+      // A preintegrated section gives its mass per area (SSPM) itself.
+      const bool preintegrated = section != m_.sections.end() && section->second.type == "GENS" &&
+                                 section->second.preintegrated.count("SSPM");
       const double thickness = section == m_.sections.end() || section->second.data.empty() ? std::nan("")
                                                                                           : section->second.data[0];
       double pressure = 0;
       for (int face : {1, 2})
         if (const auto p = step.facePressures.find({e, face}); p != step.facePressures.end())
           pressure += (face == 1 ? 1 : -1) * p->second;
-      const double massPerArea = thickness * Density(m_, element.material);
+      const double massPerArea =
+          preintegrated ? section->second.preintegrated.at("SSPM")[0] : thickness * Density(m_, element.material);
       if (element.nodes[3] == element.nodes[2]) {
         // A triangle: a third at each corner.
         const Vec& a = m_.nodes.at(element.nodes[0]);
@@ -454,7 +463,8 @@ std::vector<std::string> CheckReferences(const ApdlModel& m) {
     } else if (name == "SHELL181") {
       check(e.nodes.size() == 4, which + " a shell of other than four nodes");
       check(HasMaterial(m, e.material), which + " names a missing material");
-      check(HasSection(m, e.section, "SHELL"), which + " names a missing shell section");
+      check(HasSection(m, e.section, "SHELL") || HasSection(m, e.section, "GENS"),
+            which + " names a missing shell section");
     } else if (name == "COMBIN14") {
       const auto keyoption = m.keyoptions.find({e.type, 2});
       check(keyoption != m.keyoptions.end() && keyoption->second >= 1 && keyoption->second <= 6,
@@ -535,6 +545,14 @@ std::vector<std::string> CheckReferences(const ApdlModel& m) {
       check(section.data.size() == 2 && section.data[0] > 0 && HasMaterial(m, static_cast<int>(section.data[1])),
             "shell section " + std::to_string(id) + " without thickness and material");
     }
+    if (section.type == "GENS") {
+      const auto count = [&](const char* command) {
+        const auto it = section.preintegrated.find(command);
+        return it == section.preintegrated.end() ? size_t{0} : it->second.size();
+      };
+      check(count("SSPA") == 6 && count("SSPD") == 6 && count("SSPE") == 3 && count("SSPM") == 1,
+            "general shell section " + std::to_string(id) + " without its membrane, bending, shear and mass");
+    }
     const std::string& n = section.name;
     check(n.size() <= 8 && std::all_of(n.begin(), n.end(), [](char c) {
             return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -565,12 +583,26 @@ analysis::AnalysisMesh MeshOf(const ApdlModel& m, const Building& building, std:
     return it == index.end() ? kNone : it->second;
   };
   const auto frameSections = static_cast<int>(building.frameSections.size());
+  // A material of the stream beyond the building's (a section's own mass
+  // per volume) stands for the building's material of its stiffness.
+  const auto material = [&](int number) {
+    const auto size = static_cast<int>(building.materials.size());
+    if (number <= size) return number - 1;
+    const auto it = m.materials.find(number);
+    if (it == m.materials.end() || !it->second.count("EX") || !it->second.count("PRXY")) return kNone;
+    for (int k = 0; k < size; ++k) {
+      const Material& base = building.materials[static_cast<size_t>(k)];
+      const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * std::fabs(b); };
+      if (same(it->second.at("EX"), base.elasticModulus) && same(it->second.at("PRXY"), base.poissonRatio)) return k;
+    }
+    return kNone;
+  };
   for (const long long e : m.ElementsOf("BEAM188")) {
     const ApdlElement& element = m.elements[static_cast<size_t>(e - 1)];
     analysis::Beam beam;
     beam.nodes = {node(element.nodes[0]), node(element.nodes[1])};
     beam.section = element.section - 1;
-    beam.material = element.material - 1;
+    beam.material = material(element.material);
     Vec ex{}, ey{}, ez{};
     double length = 0;
     BeamAxes(m, element, ex, ey, ez, length);
@@ -583,7 +615,7 @@ analysis::AnalysisMesh MeshOf(const ApdlModel& m, const Building& building, std:
     analysis::ShellElement shell;
     for (size_t k = 0; k < 4 && k < element.nodes.size(); ++k) shell.nodes[k] = node(element.nodes[k]);
     shell.property = element.section - frameSections - 1;
-    shell.material = element.material - 1;
+    shell.material = material(element.material);
     shell.shell = static_cast<std::int32_t>(e);
     mesh.shells.push_back(shell);
   }

@@ -4,7 +4,7 @@
 // lists whatever it could not take. The stream writes its mesh node by node
 // and element by element, and the reader knows only those commands, with
 // the fields the stream writes:
-//   ET, KEYOPT, MP, R, SECTYPE, SECDATA, N, TYPE, MAT, REAL, SECNUM, E, D,
+//   ET, KEYOPT, MP, R, SECTYPE, SECDATA, SSPA, SSPD, SSPE, SSPM, N, TYPE, MAT, REAL, SECNUM, E, D,
 //   CP, CE, CERIG; the loads ACEL, SFBEAM, SFE, F and their deletion
 //   (SFEDELE, FDELE) as the load steps LSWRITE writes them; parameters;
 //   the commands of the solve block, kept as text, between *IF,CVSOLVE and
@@ -29,6 +29,9 @@ struct ApdlSection {
   std::string type, subtype, name;
   std::vector<double> data;  // SECDATA
   std::string comment;       // after the '!' of the SECTYPE line
+  // A preintegrated shell section's (GENS) figures by command: SSPA, SSPD
+  // (six each), SSPE (three), SSPM (one).
+  std::map<std::string, std::vector<double>> preintegrated;
 };
 
 // An element as E made it: the attributes set when it was made.

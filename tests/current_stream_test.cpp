@@ -192,6 +192,13 @@ TEST(CurrentStream, EverySectionTakesItsSubtypesFiguresInOrder) {
   const catalogue::Shape hss = table("HSS8X4X1/2"), wt = table("WT7X45"), l = table("L4X3X1/2"),
                          c = table("C10X30"), pipe = table("Pipe6STD"), pair = table("2L4X4X1/2");
   ASSERT_TRUE(pair.properties.has_value());
+  // ASEC of a shape's published properties: A, Iyy (I33), Iyz, Izz (I22),
+  // Iw, J.
+  const auto Published = [](const catalogue::Shape& shape) {
+    EXPECT_TRUE(shape.properties.has_value());
+    const catalogue::Properties p = shape.properties.value_or(catalogue::Properties{});
+    return std::vector<double>{p.area, p.i33, 0, p.i22, 0, p.torsion};
+  };
   struct Case {
     const char* name;
     const char* subtype;
@@ -219,19 +226,20 @@ TEST(CurrentStream, EverySectionTakesItsSubtypesFiguresInOrder) {
       // 28.684 mm from the flange's face.
       {"DANG", "ASEC", {0.0038, 3.6000877e-06, 0, 6.7266667e-06, 0, 1.2666667e-07}},
       {"GEN", "ASEC", {0.01, 2e-4, 0, 1e-4, 0, 5e-5}},
-      // AISC: 14.2 in deep, flanges 14.6 in wide and 0.780 in thick, web
-      // 0.485 in.
+      // The AISC shapes take their published properties: W14X99 of the AISC
+      // Shapes Database v16.0, A 29.1 in^2, Ix 1110 in^4, Iy 402 in^4, J
+      // 5.37 in^4.
       {"W14X99",
-       "I",
-       {14.6 * kInch, 14.6 * kInch, 14.2 * kInch, 0.780 * kInch, 0.780 * kInch, 0.485 * kInch}},
-      {"2L",
        "ASEC",
-       {pair.properties->area, pair.properties->i33, 0, pair.properties->i22, 0, pair.properties->torsion}},
-      {"HSS", "HREC", {hss.width, hss.depth, hss.web, hss.web, hss.flange, hss.flange}},
-      {"WT", "T", {wt.width, wt.depth, wt.flange, wt.web}},
+       {29.1 * kInch * kInch, 1110 * std::pow(kInch, 4), 0, 402 * std::pow(kInch, 4), 0, 5.37 * std::pow(kInch, 4)}},
+      {"2L", "ASEC", Published(pair)},
+      {"HSS", "ASEC", Published(hss)},
+      {"WT", "ASEC", Published(wt)},
+      // An angle keeps its legs: the table's inertias are not about its
+      // principal axes.
       {"LCAT", "L", {l.width, l.depth, l.flange, l.web}},
-      {"CCAT", "CHAN", {c.width, c.width, c.depth, c.flange, c.flange, c.web}},
-      {"PIPECAT", "CTUBE", {pipe.depth / 2 - pipe.web, pipe.depth / 2}},
+      {"CCAT", "ASEC", Published(c)},
+      {"PIPECAT", "ASEC", Published(pipe)},
       {"NOMAT", "RECT", {0.5, 0.5}},
   };
   for (const Case& k : cases) {
@@ -258,7 +266,7 @@ TEST(CurrentStream, EverySectionTakesItsSubtypesFiguresInOrder) {
   // shell sections follow them.
   EXPECT_EQ(m.sections.at(1).comment, "RECT (line 19): dimensions from the file");
   EXPECT_EQ(m.sections.at(1).name, "S1");
-  EXPECT_EQ(m.sections.at(11).comment, "W14X99 (line 29): W14X99 dimensions from the steel table");
+  EXPECT_EQ(m.sections.at(11).comment, "W14X99 (line 29): W14X99 properties from the steel table");
   EXPECT_EQ(m.sections.count(18), 0u);
   EXPECT_EQ(m.sections.count(19), 0u);
   ASSERT_EQ(m.sections.count(21), 1u);

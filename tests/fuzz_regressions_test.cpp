@@ -118,6 +118,7 @@ TEST(FuzzRegressions, SeedsConvert) {
                                   {"diaphragms_v9.e2k", {"", ""}},
                                   {"loads_masses.e2k", {"", ""}},
                                   {"member_ends.e2k", {"", ""}},
+                                  {"modifiers_masses.e2k", {"", ""}},
                               });
 }
 

@@ -214,7 +214,9 @@ TEST(Loads, TheBuildingKeepsPatternsLoadsCasesCombinationsAndTheMassSource) {
 }
 
 TEST(Loads, EachPatternIsOneLoadStepWithItsOwnLoads) {
-  const Written w = Write(kLoadedBuilding);
+  // Without the masses the densities carry the elements' mass and weight
+  // (2.5 t/m^3 weighs 2.5 g): the steps hold the file's loads alone.
+  const Written w = Write(kLoadedBuilding, true, false);
   EXPECT_EQ(w.apdl.problems, std::vector<std::string>{});
   EXPECT_EQ(CheckReferences(w.apdl), std::vector<std::string>{});
   ASSERT_EQ(w.apdl.loadSteps.size(), 4u);
@@ -286,11 +288,14 @@ TEST(Loads, EachStepsTotalEqualsTheFilesLoadsAndSelfWeight) {
   };
   for (size_t k = 0; k < std::size(expected); ++k) {
     SCOPED_TRACE("step " + std::to_string(k + 1));
+    // The mass source is lateral only: the densities are 0 and the self
+    // weight is loads on the elements.
     const ApdlResultant r = Resultant(w.apdl, w.apdl.loadSteps[k]);
-    for (size_t axis = 0; axis < 3; ++axis)
-      EXPECT_NEAR(r.loads[axis], expected[k].loads[axis], 1e-6 * std::max(1.0, std::fabs(expected[k].loads[axis])));
-    EXPECT_NEAR(r.selfWeight[2], expected[k].selfWeight, 1e-6 * std::max(1.0, weight));
-    EXPECT_NEAR(r.selfWeight[0], 0, 1e-9);
+    for (size_t axis = 0; axis < 3; ++axis) {
+      const double total = expected[k].loads[axis] + (axis == 2 ? expected[k].selfWeight : 0);
+      EXPECT_NEAR(r.loads[axis] + r.selfWeight[axis], total, 1e-6 * std::max(1.0, std::fabs(total)));
+    }
+    EXPECT_EQ(r.selfWeight, (std::array<double, 3>{}));
   }
 }
 
@@ -305,8 +310,6 @@ TEST(Loads, WhatTheStepsCannotCarryIsNamed) {
       {"load-lumped-at-corners", {{"W1", 95}}},
       {"auto-load-not-carried", {{"WIND", 75}}},
       {"combination-not-linear", {{"ENV", 124}, {"C3", 126}}},
-      // Its own mass: the elements' and half of it again by SDL's self weight.
-      {"mass-own-weight-differs", {{"MsSrc1", 100}}},
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(e.kind);
@@ -358,12 +361,16 @@ TEST(Loads, TheMassSourcesLoadsArePointMassesInTonnes) {
     byPlace[w.apdl.nodes.at(e.nodes[0])] += r[0];
   }
   EXPECT_EQ(w.apdl.keyoptions.at({10, 3}), 0);
-  // SDL x 1 and LIVE x 0.25, downward, over g.
+  // SDL x 1 and LIVE x 0.25, downward, over g; and the elements' own mass,
+  // once as elements and half again as SDL's self weight (2.5 t/m^3 of the
+  // volume: columns, beams and the brace of 0.18 m^2, floors and the wall).
   const double sdl = 1.5 * 30 + 4 * 18, live = 25 + 4 * std::sqrt(70.0) + 6 * 5 + 2 * 30;
-  EXPECT_NEAR(total, (sdl + 0.25 * live) / g, 1e-6);
+  const double volume = 0.18 * (24 + 22 + std::sqrt(70.0)) + 12 + 4.5;
+  EXPECT_NEAR(total, (sdl + 0.25 * live) / g + 1.5 * 2.5 * volume, 1e-6);
   // Point 4 on S2: a third of the floor's second triangle (15 m^2) in SDL
-  // (1.5) and LIVE (2 x 0.25).
-  EXPECT_NEAR(byPlace[PointAt(4, 2)], 5 * (1.5 + 0.5) / g, 1e-6);
+  // (1.5) and LIVE (2 x 0.25); of the elements, half of column C4 on S2 and
+  // the floor's third of its triangle.
+  EXPECT_NEAR(byPlace[PointAt(4, 2)], 5 * (1.5 + 0.5) / g + 1.5 * 2.5 * (0.18 * 1.5 + 5 * 0.2), 1e-6);
 }
 
 TEST(Loads, TheSolveBlockRunsOnlyOnPurposeAndCombinesTheLinearCombinations) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "reader/import.h"
 #include "text/lines.h"
 #include "writer/export.h"
+#include "writer/current/sections.h"
+#include "writer/current/steps.h"
 #include "text/error.h"
 #include "text/keywords.h"
 
@@ -386,6 +389,65 @@ TEST(RealFiles, TheVersion9SpandrelStandsTwoMetresDeepInTheCurrentStream) {
   EXPECT_EQ(analysis::CheckMesh(MeshOf(apdl, m)), std::vector<std::string>{});
 }
 
+// The weight of the stream's elements as ETABS weighs them (kN, for a
+// self-weight multiplier of 1), with its moment: each beam's length times
+// its section's area times its material's weight per volume times WMOD at
+// its middle, each shell triangle's area times its property's thickness,
+// weight per volume and WMOD at its centroid. The elements' sections and
+// properties are the building's, by the stream's numbers.
+// `byMass`: the same by the mass per volume times g, as the densities
+// alone would weigh them. `membersOnly`: the beams alone.
+PatternResultant ElementWeights(const ApdlModel& apdl, const Building& m, bool byMass = false,
+                                bool membersOnly = false) {
+  const auto perVolume = [&](const Material& material) {
+    return byMass ? material.massDensity * 9.80665 : material.weightDensity;
+  };
+  PatternResultant weight;
+  const auto sections = static_cast<int>(m.frameSections.size());
+  for (const long long e : apdl.ElementsOf("BEAM188")) {
+    const ApdlElement& element = apdl.elements[static_cast<size_t>(e - 1)];
+    const FrameSection& section = m.frameSections.at(static_cast<size_t>(element.section - 1));
+    const std::optional<current::BeamSection> shape = current::BeamSectionOf(section);
+    const std::optional<current::SectionProperties> p = current::PropertiesOf(*shape);
+    // An angle: its two legs.
+    const std::vector<double>& d = shape->data;
+    const double area = p ? p->area : d[0] * d[2] + (d[1] - d[2]) * d[3];
+    const auto& a = apdl.nodes.at(element.nodes[0]);
+    const auto& b = apdl.nodes.at(element.nodes[1]);
+    const Material& material = m.materials.at(static_cast<size_t>(section.material));
+    const double w = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]) * area * perVolume(material) *
+                     section.modifiers[byMass ? kFrameMass : kFrameWeight];
+    weight.Add({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2}, {0, 0, -w});
+  }
+  if (membersOnly) return weight;
+  for (const long long e : apdl.ElementsOf("SHELL181")) {
+    const ApdlElement& element = apdl.elements[static_cast<size_t>(e - 1)];
+    const ShellProperty& property = m.shellProperties.at(static_cast<size_t>(element.section - sections - 1));
+    const Material& material = m.materials.at(static_cast<size_t>(current::ShellMaterialOf(m, property)));
+    std::array<std::array<double, 3>, 4> c;
+    for (size_t k = 0; k < 4; ++k) c[k] = apdl.nodes.at(element.nodes[k]);
+    const double perArea =
+        property.thickness * perVolume(material) * property.modifiers[byMass ? kShellMass : kShellWeight];
+    const auto triangle = [&](size_t i, size_t j, size_t k) {
+      const std::array<double, 3> u{c[j][0] - c[i][0], c[j][1] - c[i][1], c[j][2] - c[i][2]};
+      const std::array<double, 3> v{c[k][0] - c[i][0], c[k][1] - c[i][1], c[k][2] - c[i][2]};
+      const double area =
+          std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]) / 2;
+      weight.Add({(c[i][0] + c[j][0] + c[k][0]) / 3, (c[i][1] + c[j][1] + c[k][1]) / 3,
+                  (c[i][2] + c[j][2] + c[k][2]) / 3},
+                 {0, 0, -area * perArea});
+    };
+    triangle(0, 1, 2);
+    if (element.nodes[3] != element.nodes[2]) triangle(0, 2, 3);
+  }
+  return weight;
+}
+
+// The weight alone (kN).
+double ElementWeight(const ApdlModel& apdl, const Building& m, bool byMass = false, bool membersOnly = false) {
+  return -ElementWeights(apdl, m, byMass, membersOnly).force[2];
+}
+
 TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesLoads) {
   const std::vector<fs::path> files = RealFiles();
   if (files.empty()) GTEST_SKIP() << "no real e2k files beside the clone";
@@ -407,7 +469,10 @@ TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesLoads) {
     // levels: they carry none of the floor's load.
     EXPECT_EQ(m.openings.size(), file.filename() == "etabs9.7.1_kN-m_12story_steel-conc.e2k" ? 78u : 0u);
     const std::vector<PatternResultant> expected = LoadsOfTheFile(m);
-    std::cout << file.filename().string() << ": load steps";
+    // The self weight as ETABS weighs it, by the weight per volume and
+    // WMOD: ACEL on the densities and the loads that make up the rest.
+    const PatternResultant weight = ElementWeights(apdl, m);
+    std::cout << file.filename().string() << ": elements weigh " << -weight.force[2] << " kN; load steps";
     for (size_t p = 0; p < m.loadPatterns.size(); ++p) {
       SCOPED_TRACE(m.loadPatterns[p].name);
       const ApdlLoadStep& step = apdl.loadSteps[p];
@@ -415,11 +480,16 @@ TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesLoads) {
       // Each step carries its pattern's loads, force and moment, and
       // nothing of another pattern's.
       const ApdlResultant r = Resultant(apdl, step);
+      const double self = m.loadPatterns[p].selfWeight;
       for (size_t k = 0; k < 3; ++k) {
-        EXPECT_NEAR(r.loads[k], expected[p].force[k], 1e-6 * expected[p].forceSize) << k;
-        EXPECT_NEAR(r.moment[k], expected[p].moment[k], 1e-6 * expected[p].momentSize) << k;
+        EXPECT_NEAR(r.loads[k] + r.selfWeight[k], expected[p].force[k] + self * weight.force[k],
+                    1e-6 * (expected[p].forceSize + std::fabs(self) * weight.forceSize))
+            << k;
+        EXPECT_NEAR(r.moment[k] + r.selfWeightMoment[k], expected[p].moment[k] + self * weight.moment[k],
+                    1e-6 * (expected[p].momentSize + std::fabs(self) * weight.momentSize))
+            << k;
       }
-      std::cout << "; " << m.loadPatterns[p].name << " " << r.loads[0] << " " << r.loads[1] << " " << r.loads[2] << " kN";
+      std::cout << "; " << m.loadPatterns[p].name << " " << r.loads[2] + r.selfWeight[2] << " kN";
     }
     std::cout << "\n";
     if (file.filename() == "etabs20.2.0_kgf-m_31story.e2k") {
@@ -438,6 +508,121 @@ TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesLoads) {
       EXPECT_GT(masses, 0u);
     }
   }
+}
+
+// The 9.7 file gives each material's mass and weight apart (CONC: M
+// 2.40068 t/m^3, W 23.56161 kN/m^3, 0.08 % above M x g): its DEAD step
+// weighs the elements by W, not by M x g.
+TEST(RealFiles, TheVersion9FileWeighsItsElementsByTheirWeightDensity) {
+  const fs::path file = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" /
+                        "etabs9.7.1_kN-m_12story_steel-conc.e2k";
+  if (!fs::exists(file)) GTEST_SKIP() << "no 9.7 file beside the clone";
+  Session s;
+  ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
+  const Building& m = s.model();
+  MemoryLog log;
+  StreamOptions options;
+  options.elements = ElementSet::kCurrent;
+  const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+  ASSERT_EQ(m.loadPatterns[0].name, "DEAD");
+  ASSERT_EQ(m.loadPatterns[0].selfWeight, 1);
+  const ApdlResultant r = Resultant(apdl, apdl.loadSteps[0]);
+  const double weight = ElementWeight(apdl, m), byMass = ElementWeight(apdl, m, true);
+  const double members = ElementWeight(apdl, m, false, true), membersByMass = ElementWeight(apdl, m, true, true);
+  std::cout << "9.7 file: elements weigh " << weight << " kN by W (" << byMass << " by M x g); members "
+            << members << " kN (" << membersByMass << ")\n";
+  EXPECT_NEAR(r.loads[2] + r.selfWeight[2], LoadsOfTheFile(m)[0].force[2] - weight, 1e-6 * weight);
+  EXPECT_GT(weight - byMass, 1e-4 * weight);
+  // The members' figures as they stand in this file.
+  EXPECT_NEAR(members, 33499.1, 0.5);
+  EXPECT_NEAR(membersByMass, 33472.1, 0.5);
+}
+
+// The 2013 and 23.1 files name their steel beams and columns by AISC
+// designation only (SHAPE "W18X35"): each such section is ASEC of the
+// published area, inertias and torsion constant, as the AISC Shapes
+// Database v16.0 gives them (in, converted to m): within 0.5 %.
+TEST(RealFiles, CatalogueShapesTakeTheirPublishedProperties) {
+  const struct Shape {
+    const char* name;
+    double area, ix, iy, j;  // in^2, in^4
+  } shapes[] = {{"W18X35", 10.3, 510, 15.3, 0.506}, {"W33X118", 34.7, 5900, 187, 5.30},
+                {"W36X182", 53.6, 11300, 347, 18.5}};
+  const double inch = 0.0254;
+  for (const char* name : {"etabs2013-13.1.4_lb-in_U6_crlf.e2k", "etabs23.1.1_lb-in_tower_1story.e2k"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" / name;
+    if (!fs::exists(file)) GTEST_SKIP() << "no real files beside the clone";
+    Session s;
+    ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
+    const Building& m = s.model();
+    MemoryLog log;
+    StreamOptions options;
+    options.elements = ElementSet::kCurrent;
+    options.loads = options.masses = false;
+    const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+    int found = 0, aisc = 0;
+    for (size_t k = 0; k < m.frameSections.size(); ++k) {
+      const FrameSection& section = m.frameSections[k];
+      if (section.shape != SectionShape::kOther || section.shapeName.rfind("W", 0) != 0) continue;
+      const auto written = apdl.sections.find(static_cast<int>(k + 1));
+      ASSERT_NE(written, apdl.sections.end()) << section.name;
+      EXPECT_EQ(written->second.subtype, "ASEC") << section.name;
+      ++aisc;
+      for (const Shape& shape : shapes) {
+        if (section.shapeName != shape.name) continue;
+        ++found;
+        const std::vector<double>& d = written->second.data;
+        ASSERT_GE(d.size(), 6u);
+        EXPECT_NEAR(d[0], shape.area * std::pow(inch, 2), 0.005 * shape.area * std::pow(inch, 2)) << shape.name;
+        EXPECT_NEAR(d[1], shape.ix * std::pow(inch, 4), 0.005 * shape.ix * std::pow(inch, 4)) << shape.name;
+        EXPECT_NEAR(d[3], shape.iy * std::pow(inch, 4), 0.005 * shape.iy * std::pow(inch, 4)) << shape.name;
+        EXPECT_NEAR(d[5], shape.j * std::pow(inch, 4), 0.005 * shape.j * std::pow(inch, 4)) << shape.name;
+      }
+    }
+    std::cout << name << ": " << aisc << " W sections as ASEC of their published properties\n";
+    EXPECT_GE(found, 2);
+  }
+}
+
+// The 2013 file's mass source takes the loads of Dead alone (INCLUDEELEMENTS
+// "NO", Dead's self-weight multiplier 0): each level's mass is what Dead
+// puts on it, over g, in X and Y only.
+TEST(RealFiles, The2013FilesMassPerLevelIsItsDeadLoadOverG) {
+  const fs::path file = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" /
+                        "etabs2013-13.1.4_lb-in_U6_crlf.e2k";
+  if (!fs::exists(file)) GTEST_SKIP() << "no 2013 file beside the clone";
+  Session s;
+  ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
+  const Building& m = s.model();
+  ASSERT_FALSE(m.massSource.elements);
+  ASSERT_EQ(m.massSource.patterns.size(), 1u);
+  ASSERT_EQ(m.massSource.patterns[0].name, "Dead");
+  MemoryLog log;
+  StreamOptions options;
+  options.elements = ElementSet::kCurrent;
+  const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+  const auto level = [&](long long node) { return std::llround(apdl.nodes.at(node)[2] * 1000); };
+  std::map<long long, double> masses, dead;
+  for (const long long number : apdl.ElementsOf("MASS21")) {
+    const ApdlElement& e = apdl.elements[static_cast<size_t>(number - 1)];
+    if (e.type != 10) continue;
+    const std::vector<double>& real = apdl.reals.at(e.real);
+    EXPECT_EQ(real[0], real[1]);
+    EXPECT_EQ(real[2], 0);
+    masses[level(e.nodes[0])] += real[0];
+  }
+  const auto pattern = static_cast<size_t>(m.massSource.patterns[0].index);
+  for (const auto& [node, forces] : NodalLoads(apdl, apdl.loadSteps.at(pattern))) dead[level(node)] -= forces[2] / 9.80665;
+  double total = 0;
+  for (const auto& [z, mass] : dead) total += mass;
+  ASSERT_GT(total, 0);
+  std::cout << "2013 file: " << total << " t from Dead over " << dead.size() << " levels\n";
+  for (const auto& [z, mass] : dead) {
+    SCOPED_TRACE("level " + std::to_string(z) + " mm");
+    EXPECT_NEAR(masses.count(z) ? masses.at(z) : 0, mass, 1e-6 * total);
+  }
+  for (const auto& [z, mass] : masses) EXPECT_TRUE(dead.count(z)) << "a mass at " << z << " mm where Dead puts nothing";
 }
 
 }  // namespace

@@ -59,7 +59,6 @@ constexpr Kind kKinds[] = {
     {"auto-load-not-carried", "%D 个荷载模式的自动风荷载或地震荷载没有输出", "Load patterns whose automatic wind or seismic loads are not written: %D"},
     {"combination-not-linear", "%D 个荷载组合不是荷载步的线性组合, 只列在注释中", "Load combinations that are not linear combinations of load steps, listed in comments only: %D"},
     {"combination-beyond-load-cases", "%D 个荷载组合超出 99 个荷载工况, 没有写入求解命令", "Load combinations beyond 99 load cases, not written to the solve commands: %D"},
-    {"mass-own-weight-differs", "%D 个质量源的单元自重系数不是 1, 单元质量仍按密度计入", "Mass sources whose factor on the elements' own weight is not 1, element mass still counted by density: %D"},
     {"mass-not-positive", "%D 个结点的荷载质量不大于 0, 没有输出", "Joints whose mass from loads is not above 0, not written: %D"},
     {"keypoints-renumbered", "结点多于 300000 个: %D 个方向结点改在结点编号之后编号", "More than 300000 joints, orientation keypoints numbered after the joints: %D"},
 };

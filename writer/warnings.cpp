@@ -1,7 +1,11 @@
 #include "writer/export.h"
 #include "writer/steps.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "writer/current/sections.h"
+#include "writer/current/steps.h"
 
 #include "text/format.h"
 
@@ -54,8 +58,27 @@ std::vector<Warning> StreamWarnings(const Building& building, const StreamOption
   if (legacy) {
     AddAll(warnings["offsets-not-written"], building.offsets);
     AddAll(warnings["insertion-points-not-written"], building.insertionPoints);
+    AddAll(warnings["modifiers-not-written"], building.modifiers);
+  } else {
+    // The current stream carries the sections' and properties' own
+    // modifiers where it can: what is left, in the order of the file.
+    Warning& left = warnings["modifiers-not-written"];
+    std::vector<NamedLine> items = building.objectModifiers.items;
+    left.count = building.objectModifiers.count;
+    for (const FrameSection& section : building.frameSections)
+      if (!current::ModifiersCarried(section)) {
+        ++left.count;
+        items.push_back({section.name, section.line});
+      }
+    for (const ShellProperty& property : building.shellProperties)
+      if (!current::ShellModifiersCarried(property)) {
+        ++left.count;
+        items.push_back({property.name, property.line});
+      }
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
+    if (items.size() > Warning::kMaxItems) items.resize(Warning::kMaxItems);
+    left.items = std::move(items);
   }
-  AddAll(warnings["modifiers-not-written"], building.modifiers);
   // A version 9 file's walls are drawn from one story level to the next;
   // the current stream is to place them where they lie.
   if (legacy) AddAll(warnings["wall-drawn-story-high"], building.wallsOffLevels);

@@ -77,6 +77,7 @@ void ReadFrameSections(Reader& r) {
     const std::int32_t k = sections.Find(Name(words[1]));
     if (k == 0) continue;
     FrameSection& section = sections[k];
+    TakeModifiers({&words, nullptr}, kFrameModifierKeys, section.modifiers);
     if (const auto material = words.After("MATERIAL"); material.found) section.materialName = Name(material.text);
     if (const auto shape = words.After("SHAPE"); shape.found) {
       section.shape = ShapeOf(shape.text);

@@ -46,6 +46,7 @@ void ReadShellProperties(Reader& r) {
       const std::int32_t k = properties.NumberOf(Name(words[1]));
       ShellProperty& property = properties[k];
       if (property.line == 0) property.line = static_cast<std::int32_t>(i + 1);
+      TakeModifiers({&words, nullptr}, kShellModifierKeys, property.modifiers);
       Ranks& rank = ranks[static_cast<size_t>(k)];
       // Decks are membranes, as is any property modelled as one.
       if (const auto modelling = words.After("MODELINGTYPE"); modelling.found)

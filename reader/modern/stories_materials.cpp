@@ -82,6 +82,7 @@ void ReadMaterials(Reader& r) {
   for (size_t k = 0; k < materials.records.size(); ++k) {
     const Density& d = density[k + 1];
     materials.records[k].massDensity = d.massGiven ? d.mass : StoreDouble(d.weight / gravity);
+    materials.records[k].weightDensity = d.weight;
   }
   r.link.SetMaterials(std::move(materials.records));
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "text/error.h"
 
@@ -46,24 +48,63 @@ std::optional<std::array<double, 4>> LenientDimensions(Reader& r, const ShapeLay
   return figures;
 }
 
+// A general section's properties, each after its key (AREA, I33, I22,
+// TORSION) anywhere on the line. A section that gives an area and the
+// others, each a number, is kept as general; any other stays without a
+// shape, as it was before general sections were read.
+void TakeGeneralProperties(Reader& r, FrameSection& section) {
+  static constexpr std::string_view kKeys[] = {"AREA", "I33", "I22", "TORSION"};
+  double figures[4] = {};
+  bool given[4] = {};
+  for (int k = 7; k < r.LastWord() && k < 40; ++k) {
+    for (size_t key = 0; key < 4; ++key) {
+      if (r.Word(k) != kKeys[key]) continue;
+      try {
+        figures[key] = ReadReal(r.Word(k + 1));
+        given[key] = true;
+      } catch (const Error&) {
+        return;
+      }
+    }
+  }
+  for (const bool g : given)
+    if (!g) return;
+  section.area = figures[0];
+  section.inertia33 = figures[1];
+  section.inertia22 = figures[2];
+  section.torsion = figures[3];
+  section.shape = SectionShape::kGeneral;
+}
+
 }  // namespace
 
 // A section line has "SHAPE" at word 5 and the shape word at word 6; a shape
-// of the table above keeps its dimensions. Every section keeps the material
-// its line names (word 4).
+// of the table above keeps its dimensions, a general one its properties.
+// Every section keeps the material its line names (word 4).
 void ReadFrameSections(Reader& r) {
   const std::int32_t L = r.Find("$ FRAME SECTIONS");
   CheckTableSize(L, sizeof(FrameSection));
   std::vector<FrameSection> sections;
+  // The last section of each name so far: a line of modifiers adds to it.
+  std::unordered_map<std::string, size_t> named;
   for (std::int32_t i = 1; i <= L - 1; ++i) {
     r.Split(i);
-    if (r.Word(1) == "FRAMESECTION") NotePropertyModifiers(r.link.building(), r.Assign(), r.LineNumber(i));
+    if (r.Word(1) == "FRAMESECTION") {
+      NotePropertyModifiers(r.link.building(), r.Assign(), r.LineNumber(i));
+      if (r.Word(5) != "SHAPE") {
+        if (const auto found = named.find(std::string(r.Word(2))); found != named.end())
+          TakeModifiers(r.Assign(), kFrameModifierKeys, sections[found->second].modifiers);
+      }
+    }
     if (r.Word(5) != "SHAPE") continue;
+    named[std::string(r.Word(2))] = sections.size();
     FrameSection& section = sections.emplace_back();
+    TakeModifiers(r.Assign(), kFrameModifierKeys, section.modifiers);
     section.name = r.Word(2);
     section.shapeName = r.Word(6);
     section.materialName = r.Word(4);
     section.line = r.LineNumber(i);
+    if (r.Word(6) == "General") TakeGeneralProperties(r, section);
     for (const ShapeLayout& layout : kShapes) {
       if (r.Word(6) != layout.word) continue;
       if (layout.lenient) {

@@ -1,4 +1,5 @@
 #include "reader/version9/reader.h"
+#include "text/error.h"
 
 namespace corvane::version9 {
 
@@ -25,7 +26,8 @@ void ReadStories(Reader& r) {
 }
 
 // A material line has "M" at word 3: the mass density follows it, the
-// elastic modulus is word 10 and Poisson's ratio word 12.
+// weight density follows the W of word 5, the elastic modulus is word 10
+// and Poisson's ratio word 12.
 void ReadMaterials(Reader& r) {
   const std::int32_t L = r.Find("$ MATERIAL PROPERTIES");
   CheckTableSize(L, sizeof(Material));
@@ -37,6 +39,14 @@ void ReadMaterials(Reader& r) {
     material.name = r.Word(2);
     material.line = r.LineNumber(i);
     material.massDensity = ReadReal(r.Word(4));
+    // The weight per volume after W; without one, the mass's weight (once
+    // in kN and m).
+    if (r.Word(5) == "W") {
+      try {
+        material.weightDensity = ReadReal(r.Word(6));
+      } catch (const Error&) {
+      }
+    }
     material.elasticModulus = ReadReal(r.Word(10));
     material.poissonRatio = ReadReal(r.Word(12));
   }

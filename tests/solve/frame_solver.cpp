@@ -11,6 +11,7 @@
 
 #include "tests/solve/shell_element.h"
 #include "writer/current/sections.h"
+#include "writer/current/steps.h"
 
 namespace corvane::testing {
 namespace {
@@ -85,8 +86,11 @@ SectionProperties OfPlates(std::initializer_list<Plate> plates) {
 }
 
 SectionProperties PropertiesOf(const FrameSection& section) {
-  const std::optional<current::BeamSection> written = current::BeamSectionOf(section);
+  std::optional<current::BeamSection> written = current::BeamSectionOf(section);
   if (!written) throw std::invalid_argument("a beam whose section has no properties: " + section.name);
+  // With its stiffness modifiers, where the stream carries them.
+  if (std::optional<current::BeamSection> modified = current::ModifiedSection(*written, section.modifiers))
+    written = std::move(modified);
   const std::vector<double>& w = written->data;
   const std::string_view subtype = written->subtype;
   constexpr double kPi = 3.14159265358979323846;
@@ -193,7 +197,24 @@ Element MakeShellElement(const analysis::AnalysisMesh& mesh, const Building& bui
     corners.emplace_back(p.x, p.y, p.z);
     for (std::int32_t f = 0; f < 6; ++f) element.dofs.push_back(Dof(node, f));
   }
-  element.stiffness = ShellStiffness(corners, thickness, material.elasticModulus, material.poissonRatio);
+  const ShellProperty& property = building.shellProperties[static_cast<size_t>(shell.property)];
+  if (!StiffnessModified(property.modifiers) || !current::ShellModifiersCarried(property)) {
+    element.stiffness = ShellStiffness(corners, thickness, material.elasticModulus, material.poissonRatio);
+    return element;
+  }
+  // A property whose stiffness modifiers the stream carries: each of the
+  // plate's stiffness terms times its factor, the two directions' coupling
+  // by the root of both.
+  const ShellModifiers& m = property.modifiers;
+  const double e = material.elasticModulus, nu = material.poissonRatio, t = thickness, g = e / (2 * (1 + nu));
+  const auto plate = [&](double factor, double f11, double f22, double f12) {
+    Eigen::Matrix3d d;
+    d << f11, nu * std::sqrt(f11 * f22), 0, nu * std::sqrt(f11 * f22), f22, 0, 0, 0, (1 - nu) / 2 * f12;
+    return Eigen::Matrix3d(d * factor);
+  };
+  element.stiffness = ShellStiffness(corners, {plate(e * t / (1 - nu * nu), m[kF11], m[kF22], m[kF12]),
+                                               plate(e * t * t * t / (12 * (1 - nu * nu)), m[kM11], m[kM22], m[kM12]),
+                                               kShearCorrection * g * t * m[kV13], g * t * m[kF12]});
   return element;
 }
 

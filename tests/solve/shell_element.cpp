@@ -252,14 +252,20 @@ Matrix3d ShellAxes(const std::vector<Vector3d>& corners) {
 
 MatrixXd ShellStiffness(const std::vector<Vector3d>& corners, double thickness, double elasticModulus,
                         double poissonRatio) {
+  const double e = elasticModulus, nu = poissonRatio, t = thickness;
+  const double g = e / (2 * (1 + nu));
+  return ShellStiffness(corners, {PlaneStress(e * t / (1 - nu * nu), nu),
+                                  PlaneStress(e * t * t * t / (12 * (1 - nu * nu)), nu), kShearCorrection * g * t,
+                                  g * t});
+}
+
+MatrixXd ShellStiffness(const std::vector<Vector3d>& corners, const ShellSection& section) {
   const Matrix3d axes = ShellAxes(corners);
   const std::vector<Vector2d> plane = PlaneCoordinates(corners, axes);
   const auto count = static_cast<Index>(corners.size());
-  const double e = elasticModulus, nu = poissonRatio, t = thickness;
-  const double g = e / (2 * (1 + nu));
-  const Matrix3d membraneStress = PlaneStress(e * t / (1 - nu * nu), nu);
-  const Matrix3d bendingStress = PlaneStress(e * t * t * t / (12 * (1 - nu * nu)), nu);
-  const double shear = kShearCorrection * g * t;
+  const Matrix3d& membraneStress = section.membrane;
+  const Matrix3d& bendingStress = section.bending;
+  const double shear = section.shear;
   const Membrane membrane = count == 3 ? TriangleMembrane(plane, membraneStress) : QuadMembrane(plane, membraneStress);
   const MatrixXd plate =
       count == 3 ? TrianglePlate(plane, bendingStress, shear) : QuadPlate(plane, bendingStress, shear);
@@ -282,7 +288,7 @@ MatrixXd ShellStiffness(const std::vector<Vector3d>& corners, double thickness, 
       local(di, dj) += si * sj * plate(i, j);
     }
   // Each node's drilling rotation less the centre's in-plane rotation.
-  const double drilling = kDrillingFactor * g * t * membrane.area;
+  const double drilling = kDrillingFactor * section.inPlaneShear * membrane.area;
   for (Index node = 0; node < count; ++node) {
     Eigen::VectorXd h = Eigen::VectorXd::Zero(6 * count);
     h(6 * node + kRotZ) = 1;

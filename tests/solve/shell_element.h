@@ -38,4 +38,14 @@ Eigen::Matrix3d ShellAxes(const std::vector<Eigen::Vector3d>& corners);
 Eigen::MatrixXd ShellStiffness(const std::vector<Eigen::Vector3d>& corners, double thickness, double elasticModulus,
                                double poissonRatio);
 
+// A section by its stiffness per width in the element's axes: membrane
+// [A] and bending [D] (the plane stress matrices times t and t^3 / 12 for
+// a plain plate), transverse shear (5/6 G t) and the in-plane shear G t
+// that the drilling stiffness is a part of.
+struct ShellSection {
+  Eigen::Matrix3d membrane, bending;
+  double shear = 0, inPlaneShear = 0;
+};
+Eigen::MatrixXd ShellStiffness(const std::vector<Eigen::Vector3d>& corners, const ShellSection& section);
+
 }  // namespace corvane::testing

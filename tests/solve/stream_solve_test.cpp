@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -167,6 +169,127 @@ TEST(StreamSolve, ARigidEndZoneShortensTheCantileversFlexibleLength) {
       const std::int32_t top = r.meshNode.at(NodeAt(r.model, {0, 0, 3}));
       EXPECT_NEAR(solutions[0].displacements[static_cast<size_t>(top)][0], expected, 1e-9 * expected);
       for (size_t k = 0; k < 2; ++k) ExpectLoadsBalanced(r.mesh, solutions[k], steps[k], 3, 1e-9);
+    }
+  }
+}
+
+// The same column with its section's stiffness modified (FRAMESECTION
+// I3MOD, I2MOD, as a cracked concrete section is): the stream writes the
+// section's properties times the factors (ASEC), and the tip moves
+// 1 / I3MOD times as far along X (bending about local 3) and 1 / I2MOD
+// times along Y. AMOD and JMOD scale the area and the torsion constant.
+TEST(StreamSolve, ACantileversTipMovesInverselyToItsInertiaModifier) {
+  const struct {
+    double i3, i2, a, j;
+  } factors[] = {{0.35, 1, 1, 1}, {1, 0.7, 1, 1}, {0.5, 2, 0.25, 0.1}};
+  const double e = 3e7, length = 3, b = 0.3, d = 0.6;
+  const double i33 = b * d * d * d / 12, i22 = d * b * b * b / 12;
+  for (const auto& c : factors) {
+    SCOPED_TRACE("I3MOD " + std::to_string(c.i3) + " I2MOD " + std::to_string(c.i2));
+    char modifiers[160];
+    std::snprintf(modifiers, sizeof modifiers, "  FRAMESECTION  \"RECT\"  AMOD %g JMOD %g I2MOD %g I3MOD %g\n", c.a, c.j,
+                  c.i2, c.i3);
+    std::string e2k = std::string(kHeader) +
+                      "$ POINT COORDINATES\n  POINT \"1\"  0 0\n\n"
+                      "$ LINE CONNECTIVITIES\n  LINE  \"C1\"  COLUMN  \"1\"  \"1\"  1\n\n"
+                      "$ POINT ASSIGNS\n  POINTASSIGN  \"1\"  \"Base\"  RESTRAINT \"UX UY UZ RX RY RZ\"\n\n"
+                      "$ LINE ASSIGNS\n  LINEASSIGN  \"C1\"  \"S1\"  SECTION \"RECT\"\n\n"
+                      "$ LOAD PATTERNS\n  LOADPATTERN \"PUSH\"  TYPE  \"Other\"  SELFWEIGHT  0\n\n"
+                      "$ POINT OBJECT LOADS\n"
+                      "  POINTLOAD  \"1\"  \"S1\"  TYPE \"FORCE\"  LC \"PUSH\"  FX 10  FY 4\n\n"
+                      "$ END OF MODEL FILE\n";
+    e2k.insert(e2k.find("\n\n$ SLAB PROPERTIES") + 1, modifiers);
+    Session s;
+    ASSERT_EQ(s.Import(e2k), "");
+    const ReadBack r = ReadStream(CurrentStream(s.model()), s.model());
+    // What the stream says: ASEC of A, Iyy, Iyz, Izz, Iw, J.
+    const ApdlSection& section = r.model.sections.at(1);
+    EXPECT_EQ(section.subtype, "ASEC");
+    ASSERT_GE(section.data.size(), 6u);
+    EXPECT_NEAR(section.data[0], b * d * c.a, 1e-6 * b * d);
+    EXPECT_NEAR(section.data[1], i33 * c.i3, 1e-6 * i33);
+    EXPECT_NEAR(section.data[3], i22 * c.i2, 1e-6 * i22);
+    const std::vector<std::vector<NodeLoad>> cases = StepCases(r);
+    ASSERT_EQ(cases.size(), 1u);
+    const FrameSolution solution = SolveFrame(r.mesh, s.model(), cases[0]);
+    ASSERT_TRUE(solution.solved);
+    const std::int32_t tip = r.meshNode.at(NodeAt(r.model, {0, 0, 3}));
+    const double alongX = 10 * std::pow(length, 3) / (3 * e * i33 * c.i3);
+    const double alongY = 4 * std::pow(length, 3) / (3 * e * i22 * c.i2);
+    EXPECT_NEAR(solution.displacements[static_cast<size_t>(tip)][0], alongX, 1e-6 * alongX);
+    EXPECT_NEAR(solution.displacements[static_cast<size_t>(tip)][1], alongY, 1e-6 * alongY);
+  }
+}
+
+// A wall 6 m long and 3 m high fixed along its base, pushed at its top
+// along its length (in its plane) and across it (out of its plane), with
+// its property's stiffness modified: F11MOD = F22MOD = F12MOD = f, and
+// M11MOD = M22MOD = M12MOD = V13MOD = V23MOD = m. The stream writes a
+// preintegrated section (GENS) of the plate's stiffness times the factors,
+// and the top moves 1 / f times as far in the wall's plane and 1 / m times
+// across it as the wall without them.
+TEST(StreamSolve, AWallMovesInverselyToItsPropertysModifiers) {
+  const auto wall = [](const char* modifiers) {
+    return std::string(kHeader) +
+           "$ WALL PROPERTIES\n  SHELLPROP  \"W250\"  PROPTYPE  \"Wall\"  MATERIAL \"C30\"  WALLTHICKNESS 0.25\n" +
+           modifiers + "\n"
+           "$ POINT COORDINATES\n  POINT \"1\"  0 0\n  POINT \"2\"  6 0\n\n"
+           "$ AREA CONNECTIVITIES\n  AREA \"W1\"  PANEL  4  \"1\"  \"2\"  \"2\"  \"1\"  1  1  0  0\n\n"
+           "$ POINT ASSIGNS\n  POINTASSIGN  \"1\"  \"Base\"  RESTRAINT \"UX UY UZ RX RY RZ\"\n"
+           "  POINTASSIGN  \"2\"  \"Base\"  RESTRAINT \"UX UY UZ RX RY RZ\"\n\n"
+           "$ AREA ASSIGNS\n  AREAASSIGN  \"W1\"  \"S1\"  SECTION \"W250\"\n\n"
+           "$ LOAD PATTERNS\n  LOADPATTERN \"ALONG\"  TYPE  \"Other\"  SELFWEIGHT  0\n"
+           "  LOADPATTERN \"ACROSS\"  TYPE  \"Other\"  SELFWEIGHT  0\n\n"
+           "$ POINT OBJECT LOADS\n"
+           "  POINTLOAD  \"1\"  \"S1\"  TYPE \"FORCE\"  LC \"ALONG\"  FX 50\n"
+           "  POINTLOAD  \"2\"  \"S1\"  TYPE \"FORCE\"  LC \"ALONG\"  FX 50\n"
+           "  POINTLOAD  \"1\"  \"S1\"  TYPE \"FORCE\"  LC \"ACROSS\"  FY 5\n"
+           "  POINTLOAD  \"2\"  \"S1\"  TYPE \"FORCE\"  LC \"ACROSS\"  FY 5\n\n"
+           "$ END OF MODEL FILE\n";
+  };
+  // The top's movement along X in ALONG and along Y in ACROSS, and the
+  // stream's read back.
+  const auto solve = [](const std::string& e2k, ApdlModel* model) {
+    Session s;
+    EXPECT_EQ(s.Import(e2k), "");
+    const ReadBack r = ReadStream(CurrentStream(s.model()), s.model());
+    EXPECT_EQ(analysis::CheckMesh(r.mesh), std::vector<std::string>{});
+    const std::vector<std::vector<NodeLoad>> cases = StepCases(r);
+    EXPECT_EQ(cases.size(), 2u);
+    const std::vector<FrameSolution> solutions = SolveFrameCases(r.mesh, s.model(), cases);
+    const std::int32_t top = r.meshNode.at(NodeAt(r.model, {6, 0, 3}));
+    if (model) *model = r.model;
+    return std::array<double, 2>{solutions[0].displacements[static_cast<size_t>(top)][0],
+                                 solutions[1].displacements[static_cast<size_t>(top)][1]};
+  };
+  const std::array<double, 2> plain = solve(wall(""), nullptr);
+  ASSERT_GT(plain[0], 0);
+  ASSERT_GT(plain[1], 0);
+  const double e = 3e7, nu = 0.2, t = 0.25, g = e / (2 * (1 + nu));
+  for (const auto& [f, m] : std::vector<std::pair<double, double>>{{0.25, 1}, {1, 0.35}, {0.5, 2}}) {
+    SCOPED_TRACE("f " + std::to_string(f) + " m " + std::to_string(m));
+    char modifiers[200];
+    std::snprintf(modifiers, sizeof modifiers,
+                  "  SHELLPROP  \"W250\"  F11MOD %g F22MOD %g F12MOD %g M11MOD %g M22MOD %g M12MOD %g V13MOD %g "
+                  "V23MOD %g\n",
+                  f, f, f, m, m, m, m, m);
+    ApdlModel model;
+    const std::array<double, 2> modified = solve(wall(modifiers), &model);
+    EXPECT_NEAR(modified[0], plain[0] / f, 1e-6 * plain[0] / f);
+    EXPECT_NEAR(modified[1], plain[1] / m, 1e-6 * plain[1] / m);
+    // What the stream says: the wall's section (after the frame section
+    // and the slab's) is GENS of the plate's stiffness times the factors.
+    const ApdlSection& section = model.sections.at(3);
+    ASSERT_EQ(section.type, "GENS");
+    const double membrane = e * t / (1 - nu * nu), bending = membrane * t * t / 12;
+    const std::vector<double> sspa = {f * membrane, f * nu * membrane, 0, f * membrane, 0, f * g * t};
+    const std::vector<double> sspd = {m * bending, m * nu * bending, 0, m * bending, 0, m * g * t * t * t / 12};
+    const std::vector<double> sspe = {m * 5 / 6.0 * g * t, 0, m * 5 / 6.0 * g * t};
+    for (const auto& [command, expected] : {std::pair{"SSPA", sspa}, {"SSPD", sspd}, {"SSPE", sspe}}) {
+      const std::vector<double>& written = section.preintegrated.at(command);
+      ASSERT_EQ(written.size(), expected.size()) << command;
+      for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_NEAR(written[k], expected[k], 1e-6 * std::fabs(expected[0])) << command << " " << k + 1;
     }
   }
 }

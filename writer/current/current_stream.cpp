@@ -35,13 +35,15 @@ void WriteMaterials(CurrentContext& ctx) {
   ctx.Log("(2)生成材料信息");
   ctx.Out("");
   ctx.Out("! Materials: elastic modulus  Poisson ratio  mass density");
+  if (ElementMassLumped(ctx))
+    ctx.Out("! (density 0: the elements' mass is lumped at the joints, their weight written as loads)");
   const std::vector<Material>& materials = ctx.building.materials;
   for (size_t k = 0; k < materials.size(); ++k) {
     const Material& mat = materials[k];
     const std::int32_t number = Number(static_cast<std::int32_t>(k));
     ctx.Out("MP,EX,%D,%0.6E  ! %S", {number, mat.elasticModulus, AsciiText(mat.name)});
     ctx.Out("MP,PRXY,%D,%0.6E", {number, mat.poissonRatio});
-    ctx.Out("MP,DENS,%D,%0.6E", {number, mat.massDensity});
+    ctx.Out("MP,DENS,%D,%0.6E", {number, WrittenDensity(ctx, mat)});
   }
 }
 
@@ -63,6 +65,7 @@ Lines BuildCurrentStream(const Building& building, const StreamOptions& options,
   WriteMaterials(ctx);
   WriteBeamSections(ctx);
   WriteShellSections(ctx);
+  WriteSectionMaterials(ctx);
   MakeMesh(ctx);
   WriteNodes(ctx);
   WriteMembers(ctx);

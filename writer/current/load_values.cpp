@@ -40,7 +40,13 @@ int Corners(const CurrentContext& ctx, const Shell& s, Vector3 (&corners)[4]) {
   return n;
 }
 
-void AddMember(const CurrentContext& ctx, const UniformLoad& load, PatternLoads& p, std::vector<Mention>& notCarried) {
+// `onJoints`: the load counts in the downward force at the joints (the
+// mass from loads); the weight the density leaves out does not, its mass
+// being in the density already.
+// `alongRigidParts` false: the load lies along the elements alone (the
+// flexible part), as the elements' own weight and mass do.
+void AddMember(const CurrentContext& ctx, const UniformLoad& load, PatternLoads& p, std::vector<Mention>& notCarried,
+               bool onJoints = true, bool alongRigidParts = true) {
   const Member& m = ctx.building.members[static_cast<size_t>(load.element)];
   if (ctx.memberElements[static_cast<size_t>(load.element)].count == 0) return notCarried.push_back({m.name, load.line});
   const Vector3 a = At(ctx, m.jointI), b = At(ctx, m.jointJ);
@@ -62,7 +68,8 @@ void AddMember(const CurrentContext& ctx, const UniformLoad& load, PatternLoads&
     for (auto beam = firstBeam; beam != beams.end() && beam->member == load.element; ++beam)
       length += Length(Minus(analysis::AsVector(ctx.mesh.nodes[static_cast<size_t>(beam->nodes[1])].position),
                              analysis::AsVector(ctx.mesh.nodes[static_cast<size_t>(beam->nodes[0])].position)));
-    for (auto end = firstEnd; end != rigidEnds.end() && end->member == load.element; ++end) length += end->rigidLength;
+    if (alongRigidParts)
+      for (auto end = firstEnd; end != rigidEnds.end() && end->member == load.element; ++end) length += end->rigidLength;
     if (firstBeam != beams.end() && firstBeam->member == load.element) axes = firstBeam->axes;
   }
   Vector3 d;
@@ -74,7 +81,7 @@ void AddMember(const CurrentContext& ctx, const UniformLoad& load, PatternLoads&
   }
   const Vector3 force = Scaled(d, load.value);
   if (!Finite(force) || !std::isfinite(length * load.value)) return notCarried.push_back({m.name, load.line});
-  for (auto end = firstEnd; end != rigidEnds.end() && end->member == load.element; ++end) {
+  for (auto end = firstEnd; alongRigidParts && end != rigidEnds.end() && end->member == load.element; ++end) {
     if (end->rigidLength == 0) continue;
     const Vector3 part = Scaled(force, end->rigidLength);
     const Vector3 moment = Cross(end->rigidMiddle, part);
@@ -87,6 +94,7 @@ void AddMember(const CurrentContext& ctx, const UniformLoad& load, PatternLoads&
   pressures[0] += -Dot(force, axes->axis2);
   pressures[1] += Dot(force, axes->axis3);
   pressures[2] += Dot(force, axes->axis1);
+  if (!onJoints) return;
   const double half = -force.z * length / 2;
   p.downward[m.jointI] += half;
   p.downward[m.jointJ] += half;
@@ -117,7 +125,7 @@ std::vector<double> CoveredShares(const CurrentContext& ctx) {
 }
 
 void AddShell(const CurrentContext& ctx, const UniformLoad& load, double share, PatternLoads& p,
-              std::vector<Mention>& notCarried, std::vector<Mention>& lumped) {
+              std::vector<Mention>& notCarried, std::vector<Mention>& lumped, bool onJoints = true) {
   const auto k = static_cast<size_t>(load.element);
   const Shell& s = ctx.building.shells[k];
   Vector3 normal;
@@ -155,7 +163,7 @@ void AddShell(const CurrentContext& ctx, const UniformLoad& load, double share, 
     const double share = triangleAreas[t] * scale / 3;
     for (int c : triangles[t]) {
       const std::int32_t joint = s.joints[static_cast<size_t>(c)];
-      p.downward[joint] += -force.z * share;
+      if (onJoints) p.downward[joint] += -force.z * share;
       if (square) continue;
       std::array<double, 6>& at = p.jointForces[joint];
       at[0] += force.x * share;
@@ -165,7 +173,74 @@ void AddShell(const CurrentContext& ctx, const UniformLoad& load, double share, 
   }
 }
 
+// The weight ACEL on the densities leaves out (beamWeightGap,
+// shellWeightGap) times each pattern's self-weight multiplier: a downward
+// load along the elements of every member (its flexible part, as the
+// weight ACEL finds there: the rigid parts of its ends weigh nothing, as
+// ETABS's "Clear Length" self weight has it where the whole end length is
+// rigid), and downward forces at the nodes of every shell element.
+void AddWeightGaps(const CurrentContext& ctx, std::vector<PatternLoads>& patterns) {
+  const Building& b = ctx.building;
+  std::vector<Mention> none;
+  for (size_t p = 0; p < patterns.size(); ++p) {
+    const double multiplier = b.loadPatterns[p].selfWeight;
+    if (multiplier == 0 || !std::isfinite(multiplier)) continue;
+    for (size_t m = 0; m < b.members.size(); ++m) {
+      const Member& member = b.members[m];
+      if (ctx.memberElements[m].count == 0 || member.section == kNone) continue;
+      const double gap = ctx.beamWeightGap[static_cast<size_t>(member.section)] * multiplier;
+      if (gap == 0) continue;
+      AddMember(ctx, {member.line, static_cast<std::int32_t>(m), static_cast<std::int32_t>(p), LoadDirection::kGravity, gap},
+                patterns[p], none, false, false);
+    }
+  }
+  // The shells' per element of the mesh, whose areas leave out what the
+  // mesh cuts away (openings).
+  for (const analysis::ShellElement& element : ctx.mesh.shells) {
+    const double gap = ctx.shellWeightGap[static_cast<size_t>(element.property)];
+    if (gap == 0) continue;
+    Vector3 corner[4];
+    for (size_t c = 0; c < 4; ++c)
+      corner[c] = analysis::AsVector(ctx.mesh.nodes[static_cast<size_t>(element.nodes[c])].position);
+    const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (int t = 0; t < (element.IsTriangle() ? 1 : 2); ++t) {
+      const Vector3& a = corner[triangles[t][0]];
+      const double area =
+          Length(Cross(Minus(corner[triangles[t][1]], a), Minus(corner[triangles[t][2]], a))) / 2;
+      for (size_t p = 0; p < patterns.size(); ++p) {
+        const double multiplier = b.loadPatterns[p].selfWeight;
+        if (multiplier == 0 || !std::isfinite(multiplier)) continue;
+        for (int c : triangles[t]) patterns[p].nodeDownward[element.nodes[static_cast<size_t>(c)]] += gap * multiplier * area / 3;
+      }
+    }
+  }
+}
+
 }  // namespace
+
+std::map<std::int32_t, double> ElementMassAtJoints(const CurrentContext& ctx) {
+  const Building& b = ctx.building;
+  PatternLoads lumped;
+  std::vector<Mention> none, noneToo;
+  for (size_t m = 0; m < b.members.size(); ++m) {
+    const Member& member = b.members[m];
+    if (ctx.memberElements[m].count == 0 || member.section == kNone) continue;
+    const double mass = ctx.beamMassPerLength[static_cast<size_t>(member.section)];
+    if (mass != 0) AddMember(ctx, {0, static_cast<std::int32_t>(m), 0, LoadDirection::kGravity, mass}, lumped, none, true, false);
+  }
+  // A shell's mass is that of its elements, whose areas leave out what the
+  // mesh cuts away (openings), shared among its corners as a load on it is.
+  const std::vector<double> shares = CoveredShares(ctx);
+  for (size_t k = 0; k < b.shells.size(); ++k) {
+    const Shell& shell = b.shells[k];
+    if (ctx.shellElements[k].count == 0 || shell.property == kNone) continue;
+    const double mass = ctx.shellMassPerArea[static_cast<size_t>(shell.property)];
+    if (mass != 0)
+      AddShell(ctx, {0, static_cast<std::int32_t>(k), 0, LoadDirection::kGravity, mass}, shares.empty() ? 1.0 : shares[k],
+               lumped, none, noneToo);
+  }
+  return lumped.downward;
+}
 
 bool AreaNormal(const CurrentContext& ctx, const Shell& shell, Vector3& normal, double& area) {
   Vector3 corners[4];
@@ -208,6 +283,7 @@ std::vector<PatternLoads> LoadsByPattern(const CurrentContext& ctx, std::vector<
     p.downward[load.joint] += -load.forces[2];
   }
   for (const IgnoredLoad& load : b.ignoredLoads) notCarried.push_back({load.objectName, load.line});
+  AddWeightGaps(ctx, patterns);
   return patterns;
 }
 

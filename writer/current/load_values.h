@@ -25,6 +25,9 @@ struct PatternLoads {
   std::map<std::int32_t, double> shellPressures;
   // F forces and moments at a joint's node: FX, FY, FZ, MX, MY, MZ.
   std::map<std::int32_t, std::array<double, 6>> jointForces;
+  // Downward forces (kN) at mesh nodes: the weight of the shells' elements
+  // that the densities leave out, a third of each triangle at its corners.
+  std::map<std::int32_t, double> nodeDownward;
   // The downward force (kN) the pattern's loads put on each joint: a
   // member's half at each end, a shell's by the triangles of its corners.
   std::map<std::int32_t, double> downward;
@@ -37,6 +40,12 @@ struct PatternLoads {
 // not square to their area, applied as forces at its corners instead.
 std::vector<PatternLoads> LoadsByPattern(const CurrentContext& ctx, std::vector<Mention>& notCarried,
                                          std::vector<Mention>& lumped);
+
+// The mass the mass source takes from the members and shells with elements
+// themselves (CurrentContext::beamMassPerLength, shellMassPerArea), at
+// their joints (t): a member's half at each end, a shell's by the triangles
+// of its corners, as the downward force of a load is.
+std::map<std::int32_t, double> ElementMassAtJoints(const CurrentContext& ctx);
 
 // The unit normal of a shell's area, by its corners in the order the area
 // names them (right hand), and its area; false when it has none.

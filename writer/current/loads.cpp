@@ -1,4 +1,6 @@
+#include <array>
 #include <cmath>
+#include <map>
 
 #include "writer/current/load_values.h"
 #include "writer/current/names.h"
@@ -53,8 +55,15 @@ void WriteStep(CurrentContext& ctx, size_t p, const PatternLoads& loads, Applied
           ctx.Out("SFBEAM,%D,%D,PRES,%0.9E", {e, static_cast<std::int32_t>(key + 1), pressures[key]});
     }
   }
+  // The joints' forces and the shells' weight at the nodes, summed per
+  // node: a second F on a node's label would replace the first.
+  std::map<std::int64_t, std::array<double, 6>> atNodes;
   for (const auto& [joint, forces] : loads.jointForces) {
-    const std::int64_t node = CurrentContext::NodeNumber(ctx.jointNode[static_cast<size_t>(joint)]);
+    std::array<double, 6>& at = atNodes[CurrentContext::NodeNumber(ctx.jointNode[static_cast<size_t>(joint)])];
+    for (size_t f = 0; f < 6; ++f) at[f] += forces[f];
+  }
+  for (const auto& [node, down] : loads.nodeDownward) atNodes[CurrentContext::NodeNumber(node)][2] -= down;
+  for (const auto& [node, forces] : atNodes) {
     bool any = false;
     for (size_t f = 0; f < 6; ++f)
       if (Written(forces[f])) {
@@ -120,6 +129,9 @@ void WriteLoadSteps(CurrentContext& ctx) {
   ctx.Out("! densities. Member loads: SFBEAM per length on each of the member's elements (LKEY 1 along -z,");
   ctx.Out("! 2 along -y, 3 along +x of the element). Joint loads: F. Shell loads: SFE pressure on face 2 of");
   ctx.Out("! each of its elements (acting against the shell's normal); a load along its plane as F at its corners.");
+  ctx.Out("! ETABS weighs the elements by their weight per volume (times WMOD), which the densities need not");
+  ctx.Out("! give: what ACEL leaves out is added, times the multiplier, as SFBEAM along the members and as F");
+  ctx.Out("! down at the shell elements' nodes (a third of each triangle at its corners).");
   std::vector<Mention> notCarried, lumped, autoLoads;
   const std::vector<PatternLoads> loads = LoadsByPattern(ctx, notCarried, lumped);
   Applied applied;

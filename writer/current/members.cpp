@@ -78,7 +78,7 @@ void WriteMembers(CurrentContext& ctx) {
     if (beam.member != last) {
       last = beam.member;
       ctx.Out("! %S", {Described(members[m])});
-      ctx.Attributes(1, Number(beam.material), 0, Number(beam.section));
+      ctx.Attributes(1, ctx.beamMaterialNumber[static_cast<size_t>(beam.section)], 0, Number(beam.section));
       ctx.memberElements[m].first = ctx.lastElement + 1;
     }
     ++ctx.memberElements[m].count;

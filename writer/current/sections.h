@@ -26,4 +26,27 @@ struct BeamSection {
 // auto-select list, a proprietary brace).
 std::optional<BeamSection> BeamSectionOf(const FrameSection& section);
 
+// The properties of a section as BEAM188 takes them: area, inertia about
+// the section's y axis (bending in its depth, the member's I33) and about
+// its z axis (I22), and St Venant's torsion constant. nullopt for an angle,
+// whose axes are not its principal ones, and for figures not above 0.
+struct SectionProperties {
+  double area = 0, iyy = 0, izz = 0, torsion = 0;
+};
+std::optional<SectionProperties> PropertiesOf(const BeamSection& section);
+
+// The section a frame section's stiffness modifiers make of `section`: the
+// section itself when AMOD, JMOD, I2MOD and I3MOD are all 1; otherwise ASEC
+// of its properties times AMOD, I3MOD (Iyy), I2MOD (Izz) and JMOD. The
+// shear area modifiers (A2MOD, A3MOD) are not carried. nullopt when the
+// others cannot be: an angle, a factor of 0.
+std::optional<BeamSection> ModifiedSection(const BeamSection& section, const FrameModifiers& modifiers);
+
+}  // namespace corvane::current
+
+namespace corvane::current {
+// Whether the current stream carries all of a frame section's stiffness
+// modifiers: all 1, or shear area factors of 1 and a section
+// ModifiedSection makes.
+bool ModifiersCarried(const FrameSection& section);
 }  // namespace corvane::current

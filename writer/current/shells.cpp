@@ -45,7 +45,7 @@ void WriteShells(CurrentContext& ctx) {
       last = element.shell;
       const Shell& s = shells[k];
       ctx.Out("! %S", {Described(s)});
-      ctx.Attributes(2, Number(ctx.shellMaterial[static_cast<size_t>(s.property)]), 0,
+      ctx.Attributes(2, ctx.shellMaterialNumber[static_cast<size_t>(s.property)], 0,
                      ctx.ShellSectionNumber(s.property));
       ctx.shellElements[k].first = ctx.lastElement + 1;
     }

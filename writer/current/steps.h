@@ -7,14 +7,16 @@
 // springs' ground nodes. Elements are numbered as written: the beams, the
 // shells, the springs, the masters' and the point masses. Element type 1 is
 // BEAM188 and 2 SHELL181; material and frame section numbers are those of
-// the legacy stream (Number() of the index); shell property k is section
-// frameSections.size() + Number(k). Types 3 to 8 are COMBIN14 in UX, UY, UZ,
+// the legacy stream (Number() of the index), and the materials of sections
+// whose mass per volume is not their material's follow the file's;
+// shell property k is section frameSections.size() + Number(k). Types 3 to 8 are COMBIN14 in UX, UY, UZ,
 // ROTX, ROTY, ROTZ; real sets from 2 hold their stiffnesses (set 1 stays
 // undefined). Element type 9 is MASS21 for the diaphragms' master nodes, 10
 // MASS21 for the point masses.
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/build_mesh.h"
@@ -43,6 +45,20 @@ struct CurrentContext : ExportContext {
   // The material of shell property k, found by its name as the import finds
   // it (the last material of that name), or kNone.
   std::vector<std::int32_t> shellMaterial;
+  // The stream's material number of the elements of frame section k and of
+  // shell property k: the section's material, or one of its own when the
+  // section's mass per volume differs from it (WriteSectionMaterials fills
+  // them; 0 for a section without a SECTYPE).
+  std::vector<std::int64_t> beamMaterialNumber, shellMaterialNumber;
+  // The weight that ACEL on the density leaves out, for a self-weight
+  // multiplier of 1: per length of frame section k (kN/m) and per area of
+  // shell property k (kN/m^2); the load steps add it as loads.
+  std::vector<double> beamWeightGap, shellWeightGap;
+  // The mass the mass source takes from the elements themselves, per length
+  // of frame section k (t/m) and per area of shell property k (t/m^2).
+  // Where it is lateral only the densities are 0 and this mass is lumped at
+  // the joints as point masses (WriteMasses).
+  std::vector<double> beamMassPerLength, shellMassPerArea;
   // The mesh the stream writes (MakeMesh fills it once the sections are
   // known), and the node of each joint in it (kNone for none).
   analysis::AnalysisMesh mesh;
@@ -96,6 +112,29 @@ bool ShellSectionWritable(const ShellProperty& property, std::int32_t material);
 void WriteMaterials(CurrentContext& ctx);
 void WriteBeamSections(CurrentContext& ctx);
 void WriteShellSections(CurrentContext& ctx);
+// After the sections: each section's mass per volume as the mass source
+// takes it, and the materials of the sections whose mass per volume is not
+// their material's.
+void WriteSectionMaterials(CurrentContext& ctx);
+// The mass per volume a shell property's elements carry in their density:
+// what the mass source takes of them, 0 where the mass is lumped.
+double ShellDensity(const CurrentContext& ctx, const ShellProperty& property, const Material& material);
+// Whether the stream carries a shell property's stiffness modifiers: all 1,
+// or each above 0 with F11MOD = F22MOD, M11MOD = M22MOD and V13MOD =
+// V23MOD (a preintegrated section in the element's own axes).
+bool ShellModifiersCarried(const ShellProperty& property);
+// The factor on the weight of the elements that the mass source's loads
+// add to the mass: each of its patterns' self-weight multiplier times its
+// factor (0 when it takes no loads).
+double LoadedOwnWeightFactor(const Building& building);
+// Whether the elements' mass is lumped at the joints as lateral point
+// masses rather than given by the densities: the stream writes the masses
+// and the file's mass source is lateral only (no vertical mass), which a
+// density cannot be.
+bool ElementMassLumped(const CurrentContext& ctx);
+// The density the stream writes for a material (MP,DENS): its mass per
+// volume, 0 where the elements' mass is lumped.
+double WrittenDensity(const CurrentContext& ctx, const Material& material);
 // The analysis mesh of the building under the stream's options.
 void MakeMesh(CurrentContext& ctx);
 // The mesh options of the stream's options, with which frame sections and
