@@ -135,50 +135,45 @@ void WriteComponents(CurrentContext& ctx) {
       c.name = ComponentName("", b.stories[s].name + "_" + kind, taken);
       components.push_back(std::move(c));
     }
-  for (size_t k = 0; k < bySection.size(); ++k) {
-    Component& c = bySection[k];
-    if (c.count == 0) continue;
-    c.name = ComponentName("SEC_", b.frameSections[k].name, taken);
-    c.what = "frame section " + AsciiText(b.frameSections[k].name);
-    components.push_back(std::move(c));
-  }
-  for (size_t k = 0; k < byProperty.size(); ++k) {
-    Component& c = byProperty[k];
-    if (c.count == 0) continue;
-    c.name = ComponentName("SHELL_", b.shellProperties[k].name, taken);
-    c.what = "wall or slab property " + AsciiText(b.shellProperties[k].name);
-    components.push_back(std::move(c));
-  }
-  // The nodes the file's supports hold, and each rigid diaphragm's.
-  {
-    std::vector<std::int64_t> held;
-    for (const analysis::NodeSupport& s : ctx.mesh.supports)
-      if (s.support != kNone) held.push_back(CurrentContext::NodeNumber(s.node));
-    std::sort(held.begin(), held.end());
-    held.erase(std::unique(held.begin(), held.end()), held.end());
-    Component c;
-    c.nodes = true;
-    c.what = "supports";
-    for (const std::int64_t n : held) Add(c, n, 1);
-    if (c.count > 0) {
-      c.name = ComponentName("", "SUPPORTS", taken);
+  // Those of each record with elements, named after it.
+  const auto keep = [&](std::vector<Component>& byRecord, const auto& records, std::string_view prefix,
+                        std::string_view what) {
+    for (size_t k = 0; k < byRecord.size(); ++k) {
+      Component& c = byRecord[k];
+      if (c.count == 0) continue;
+      c.name = ComponentName(prefix, records[k].name, taken);
+      c.what = std::string(what) + AsciiText(records[k].name);
       components.push_back(std::move(c));
     }
-  }
+  };
+  keep(bySection, b.frameSections, "SEC_", "frame section ");
+  keep(byProperty, b.shellProperties, "SHELL_", "wall or slab property ");
+  // The nodes the file's supports hold, and each rigid diaphragm's (its
+  // master with its tied nodes), by number.
+  const auto keepNodes = [&](std::vector<std::int64_t> nodes, std::string_view prefix, const std::string& name,
+                             std::string what) {
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    if (nodes.empty()) return;
+    Component c;
+    c.nodes = true;
+    c.what = std::move(what);
+    for (const std::int64_t n : nodes) Add(c, n, 1);
+    c.name = ComponentName(prefix, name, taken);
+    components.push_back(std::move(c));
+  };
+  std::vector<std::int64_t> held;
+  for (const analysis::NodeSupport& s : ctx.mesh.supports)
+    if (s.support != kNone) held.push_back(CurrentContext::NodeNumber(s.node));
+  keepNodes(std::move(held), "", "SUPPORTS", "supports");
   for (const analysis::RigidTie& tie : ctx.mesh.rigidTies) {
     if (tie.master == kNone) continue;
     std::vector<std::int64_t> nodes = {CurrentContext::NodeNumber(tie.master)};
     for (const analysis::TiedNode& t : tie.nodes) nodes.push_back(CurrentContext::NodeNumber(t.node));
-    std::sort(nodes.begin(), nodes.end());
-    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
     const std::string& diaphragm = b.diaphragmDefinitions[static_cast<size_t>(tie.diaphragm)].name;
     const std::string& story = b.stories[static_cast<size_t>(tie.story)].name;
-    Component c;
-    c.nodes = true;
-    c.what = "diaphragm " + AsciiText(diaphragm) + " on " + AsciiText(story) + ", its master first";
-    for (const std::int64_t n : nodes) Add(c, n, 1);
-    c.name = ComponentName("DIA_", diaphragm + "_" + story, taken);
-    components.push_back(std::move(c));
+    keepNodes(std::move(nodes), "DIA_", diaphragm + "_" + story,
+              "diaphragm " + AsciiText(diaphragm) + " on " + AsciiText(story) + " with its master");
   }
   if (components.empty()) return;
 
