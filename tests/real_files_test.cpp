@@ -357,8 +357,7 @@ std::vector<PatternResultant> LoadsOfTheFile(const Building& m) {
 // STORY1 up to it, while the legacy stream draws it a whole story high and
 // says so; and the stream's mesh, read back, is sound and one piece.
 TEST(RealFiles, TheVersion9SpandrelStandsTwoMetresDeepInTheCurrentStream) {
-  const fs::path file = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" /
-                        "etabs9.7.1_kN-m_12story_steel-conc.e2k";
+  const fs::path file = RealFile("etabs9.7.1_kN-m_12story_steel-conc.e2k");
   if (!fs::exists(file)) GTEST_SKIP() << "no 9.7 file beside the clone";
   Session s;
   ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
@@ -514,8 +513,7 @@ TEST(RealFiles, EachPatternIsALoadStepCarryingTheFilesLoads) {
 // 2.40068 t/m^3, W 23.56161 kN/m^3, 0.08 % above M x g): its DEAD step
 // weighs the elements by W, not by M x g.
 TEST(RealFiles, TheVersion9FileWeighsItsElementsByTheirWeightDensity) {
-  const fs::path file = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" /
-                        "etabs9.7.1_kN-m_12story_steel-conc.e2k";
+  const fs::path file = RealFile("etabs9.7.1_kN-m_12story_steel-conc.e2k");
   if (!fs::exists(file)) GTEST_SKIP() << "no 9.7 file beside the clone";
   Session s;
   ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
@@ -551,7 +549,7 @@ TEST(RealFiles, CatalogueShapesTakeTheirPublishedProperties) {
   const double inch = 0.0254;
   for (const char* name : {"etabs2013-13.1.4_lb-in_U6_crlf.e2k", "etabs23.1.1_lb-in_tower_1story.e2k"}) {
     SCOPED_TRACE(name);
-    const fs::path file = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" / name;
+    const fs::path file = RealFile(name);
     if (!fs::exists(file)) GTEST_SKIP() << "no real files beside the clone";
     Session s;
     ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
@@ -589,8 +587,7 @@ TEST(RealFiles, CatalogueShapesTakeTheirPublishedProperties) {
 // "NO", Dead's self-weight multiplier 0): each level's mass is what Dead
 // puts on it, over g, in X and Y only.
 TEST(RealFiles, The2013FilesMassPerLevelIsItsDeadLoadOverG) {
-  const fs::path file = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" /
-                        "etabs2013-13.1.4_lb-in_U6_crlf.e2k";
+  const fs::path file = RealFile("etabs2013-13.1.4_lb-in_U6_crlf.e2k");
   if (!fs::exists(file)) GTEST_SKIP() << "no 2013 file beside the clone";
   Session s;
   ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
@@ -642,7 +639,7 @@ std::array<long long, 3> Millimetres(double x, double y, double z) {
 // those held in plan by a support: found here from the file's own lines and
 // the stream's nodes, not from the building's assign records.
 TEST(RealFiles, TheThirtyOneStoryFileTiesEachStorysDiaphragm) {
-  const fs::path file = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" / "etabs20.2.0_kgf-m_31story.e2k";
+  const fs::path file = RealFile("etabs20.2.0_kgf-m_31story.e2k");
   if (!fs::exists(file)) GTEST_SKIP() << "no 31-story file beside the clone";
   const std::string bytes = ReadFileBytes(file.string());
   Session s;

@@ -225,7 +225,7 @@ TEST(ReportJson, NamesAreEscapedAndBytesThatAreNotUtf8BecomeLatin1) {
 
 TEST(ReportJson, TheUsFileWithSpringsIsStrictlyRefused) {
   const fs::path file =
-      fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" / "etabs2013-13.1.4_lb-in_U6_crlf.e2k";
+      RealFile("etabs2013-13.1.4_lb-in_U6_crlf.e2k");
   if (!fs::exists(file)) GTEST_SKIP() << "no real e2k files beside the source tree";
   const fs::path out = fs::path(CORVANE_BINARY_DIR) / "report-test-us.ans";
   const CliRun run = RunCli({"--strict", file.string(), out.string()});

@@ -108,9 +108,13 @@ std::string Utf16Of(std::string_view text, bool bigEndian, bool mark) {
   return out;
 }
 
+std::filesystem::path RealFile(std::string_view name) {
+  return std::filesystem::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k" / name;
+}
+
 std::vector<std::filesystem::path> RealFiles() {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(CORVANE_SOURCE_DIR) / ".." / "shared" / "real-e2k";
+  const fs::path folder = RealFile("");
   std::vector<fs::path> files;
   if (!fs::is_directory(folder)) return files;
   for (const auto& entry : fs::directory_iterator(folder))

@@ -110,6 +110,8 @@ std::string Utf16Of(std::string_view text, bool bigEndian, bool mark = true);
 // The real e2k files kept beside the clone (../shared/real-e2k), in name
 // order; none when the folder is not there, and the tests that need them
 // skip.
+// A real file beside the clone, by its name (it may not be there).
+std::filesystem::path RealFile(std::string_view name);
 std::vector<std::filesystem::path> RealFiles();
 
 // Compares `actual` with the golden file byte for byte. On a mismatch writes
