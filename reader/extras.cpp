@@ -94,7 +94,7 @@ void TakeMemberPlacement(const AssignWords& words, MemberPlacement& placement) {
   for (size_t k = 2; k + 1 < count; ++k) {
     const std::string_view key = words[k];
     if (key.size() < 8 || words.Quoted(k)) continue;
-    const std::string_view value = StripQuotes(words[k + 1]);
+    const std::string value = StripQuotes(words[k + 1]);
     if (key == "TRANSFORMSTIFF") {
       placement.transform = value == "Yes" || value == "YES" || value == "yes";
       placement.given |= MemberPlacement::kTransform;
