@@ -496,8 +496,8 @@ ShellMeshes MeshShells(const Building& building, const MeshOptions& options) {
     const size_t elementsBefore = result.elements.size();
     for (const Piece& piece : pieces) {
       const shellmesh::ShellMesh& mesh = piece.meshed.mesh;
-      for (const std::int32_t k : piece.openingsNotCut)
-        result.leftOut.push_back({SourceKind::kOpening, k, building.openings[static_cast<size_t>(k)].line,
+      for (const std::int32_t opening : piece.openingsNotCut)
+        result.leftOut.push_back({SourceKind::kOpening, opening, building.openings[static_cast<size_t>(opening)].line,
                                   "the mesh of " + shell.name + " could not be cut around it"});
       // The elements outside every opening, and the nodes they use.
       const auto open = [&](std::initializer_list<std::int32_t> nodes) {

@@ -63,11 +63,11 @@ void WriteTie(CurrentContext& ctx, const analysis::RigidTie& tie, std::int64_t r
   ++ctx.lastElement;
   ctx.Out("E,%D", {master});
   for (const analysis::TiedNode& node : tie.nodes) {
-    std::string line = Format("CERIG,%D,%D", {master, CurrentContext::NodeNumber(node.node)});
-    if (tie.ux) line += ",UX";
-    if (tie.uy) line += ",UY";
-    if (tie.rz && node.turns) line += ",ROTZ";
-    ctx.Out(line);
+    std::string cerig = Format("CERIG,%D,%D", {master, CurrentContext::NodeNumber(node.node)});
+    if (tie.ux) cerig += ",UX";
+    if (tie.uy) cerig += ",UY";
+    if (tie.rz && node.turns) cerig += ",ROTZ";
+    ctx.Out(cerig);
   }
 }
 

@@ -124,7 +124,7 @@ std::vector<double> CoveredShares(const CurrentContext& ctx) {
   return shares;
 }
 
-void AddShell(const CurrentContext& ctx, const UniformLoad& load, double share, PatternLoads& p,
+void AddShell(const CurrentContext& ctx, const UniformLoad& load, double covered, PatternLoads& p,
               std::vector<Mention>& notCarried, std::vector<Mention>& lumped, bool onJoints = true) {
   const auto k = static_cast<size_t>(load.element);
   const Shell& s = ctx.building.shells[k];
@@ -158,7 +158,7 @@ void AddShell(const CurrentContext& ctx, const UniformLoad& load, double share, 
     const Vector3& a = corners[triangles[t][0]];
     triangleAreas[t] = Length(Cross(Minus(corners[triangles[t][1]], a), Minus(corners[triangles[t][2]], a))) / 2;
   }
-  const double scale = area * share / (triangleAreas[0] + triangleAreas[1]);
+  const double scale = area * covered / (triangleAreas[0] + triangleAreas[1]);
   for (int t = 0; t < n - 2; ++t) {
     const double share = triangleAreas[t] * scale / 3;
     for (int c : triangles[t]) {
