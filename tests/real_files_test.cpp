@@ -33,6 +33,16 @@ namespace fs = std::filesystem;
 
 bool KnownShape(SectionShape shape) { return shape != SectionShape::kOther; }
 
+// The current stream of a building, read back; without its loads and
+// masses when `withLoads` is false.
+ApdlModel CurrentStreamRead(const Building& m, bool withLoads = true) {
+  MemoryLog log;
+  StreamOptions options;
+  options.elements = ElementSet::kCurrent;
+  options.loads = options.masses = withLoads;
+  return ReadApdl(BuildStream(m, options, log));
+}
+
 const FrameSection& SectionOf(const Building& m, const Member& f) {
   return m.frameSections.at(static_cast<size_t>(f.section));
 }
@@ -363,12 +373,7 @@ TEST(RealFiles, TheVersion9SpandrelStandsTwoMetresDeepInTheCurrentStream) {
   ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
   const Building& m = s.model();
   EXPECT_EQ(m.wallsOffLevels.count, 72);
-  MemoryLog log;
-  StreamOptions options;
-  options.elements = ElementSet::kCurrent;
-  options.loads = false;
-  options.masses = false;
-  const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+  const ApdlModel apdl = CurrentStreamRead(m, false);
   double low = 1e300, high = -1e300;
   size_t elements = 0;
   for (const long long e : apdl.ElementsOf("SHELL181")) {
@@ -518,10 +523,7 @@ TEST(RealFiles, TheVersion9FileWeighsItsElementsByTheirWeightDensity) {
   Session s;
   ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
   const Building& m = s.model();
-  MemoryLog log;
-  StreamOptions options;
-  options.elements = ElementSet::kCurrent;
-  const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+  const ApdlModel apdl = CurrentStreamRead(m);
   ASSERT_EQ(m.loadPatterns[0].name, "DEAD");
   ASSERT_EQ(m.loadPatterns[0].selfWeight, 1);
   const ApdlResultant r = Resultant(apdl, apdl.loadSteps[0]);
@@ -554,11 +556,7 @@ TEST(RealFiles, CatalogueShapesTakeTheirPublishedProperties) {
     Session s;
     ASSERT_EQ(s.Import(ReadFileBytes(file.string())), "");
     const Building& m = s.model();
-    MemoryLog log;
-    StreamOptions options;
-    options.elements = ElementSet::kCurrent;
-    options.loads = options.masses = false;
-    const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+    const ApdlModel apdl = CurrentStreamRead(m, false);
     int found = 0, aisc = 0;
     for (size_t k = 0; k < m.frameSections.size(); ++k) {
       const FrameSection& section = m.frameSections[k];
@@ -595,10 +593,7 @@ TEST(RealFiles, The2013FilesMassPerLevelIsItsDeadLoadOverG) {
   ASSERT_FALSE(m.massSource.elements);
   ASSERT_EQ(m.massSource.patterns.size(), 1u);
   ASSERT_EQ(m.massSource.patterns[0].name, "Dead");
-  MemoryLog log;
-  StreamOptions options;
-  options.elements = ElementSet::kCurrent;
-  const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+  const ApdlModel apdl = CurrentStreamRead(m);
   const auto level = [&](long long node) { return std::llround(apdl.nodes.at(node)[2] * 1000); };
   std::map<long long, double> masses, dead;
   for (const long long number : apdl.ElementsOf("MASS21")) {
@@ -645,10 +640,7 @@ TEST(RealFiles, TheThirtyOneStoryFileTiesEachStorysDiaphragm) {
   Session s;
   ASSERT_EQ(s.Import(bytes), "");
   const Building& m = s.model();
-  MemoryLog log;
-  StreamOptions options;
-  options.elements = ElementSet::kCurrent;
-  const ApdlModel apdl = ReadApdl(BuildStream(m, options, log));
+  const ApdlModel apdl = CurrentStreamRead(m);
   ASSERT_EQ(CheckReferences(apdl), std::vector<std::string>{});
 
   // The points each story's assigns put in D1.
